@@ -11,7 +11,7 @@ namespace coopmod::common {
 namespace {
 
 long hundredths_of(const std::string& hhmmsscc) {
-    const ConstField f{hhmmsscc.data(), hhmmsscc.size()};
+    const ConstField f{hhmmsscc};
     auto part = [&](std::size_t at) { return static_cast<long>(display::read_unsigned(f.subspan(at, 2))); };
     return ((part(0) * 60 + part(2)) * 60 + part(4)) * 100 + part(6);
 }

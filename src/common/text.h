@@ -9,8 +9,19 @@ namespace coopmod::common {
 
 // A writable field of the caller's storage.
 using Field = std::span<char>;
-// A field that is only read.
-using ConstField = std::span<const char>;
+// A field that is only read. A string literal gives its characters without the closing NUL; a
+// writable char array must be passed as a span, so that no byte of it is dropped unseen.
+struct ConstField : std::span<const char> {
+    ConstField(const char* data, std::size_t size) : std::span<const char>(data, size) {}
+    ConstField(std::span<const char> s) : std::span<const char>(s) {}
+    ConstField(std::span<char> s) : std::span<const char>(s.data(), s.size()) {}
+    ConstField(std::string_view s) : std::span<const char>(s.data(), s.size()) {}
+    ConstField(const std::string& s) : std::span<const char>(s.data(), s.size()) {}
+    template <std::size_t N>
+    ConstField(const char (&literal)[N]) : std::span<const char>(literal, N - 1) {}
+    template <std::size_t N>
+    ConstField(char (&)[N]) = delete;
+};
 
 // Moves text into a field as an alphanumeric move does: left-aligned, cut or padded with spaces.
 void move_text(Field dst, std::string_view src);

@@ -83,6 +83,10 @@ std::int32_t Runtime::run(std::string_view name, Args args) {
     }
 }
 
+std::int32_t Runtime::run(std::string_view name, std::initializer_list<Arg> args) {
+    return run(name, Args{args.begin(), args.size()});
+}
+
 void Runtime::cancel(std::string_view name) {
     if (tracing_) record(TraceEntry::Kind::Cancel, name, {});
     Entry* e = find(name);

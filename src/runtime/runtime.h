@@ -58,6 +58,8 @@ public:
 
     // Calls a program as the outermost entry: a program that ends the run gives its code here.
     std::int32_t run(std::string_view name, Args args);
+    // Calls as the outermost entry with a fixed argument list.
+    std::int32_t run(std::string_view name, std::initializer_list<Arg> args);
 
     // Cancels a program: its next call is a first call. Cancelling a program that has not been
     // called, or a function, does nothing but trace.

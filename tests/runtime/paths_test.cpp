@@ -1,0 +1,83 @@
+#include "runtime/paths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "runtime/runtime.h"
+#include "runtime/services.h"
+
+namespace coopmod::runtime {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PathsTest : ::testing::Test {
+    fs::path root = fs::temp_directory_path() / ("coopmod_paths_" + std::to_string(::getpid()));
+    PathMapper mapper{root, 'C'};
+    void SetUp() override { fs::create_directories(root); }
+    void TearDown() override { fs::remove_all(root); }
+};
+
+TEST_F(PathsTest, MapsDriveLettersBackslashesAndPadding) {
+    struct Case {
+        std::string windows;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"D:\\kelu\\exportar\\ED01.TXT      ", root / "D" / "kelu" / "exportar" / "ED01.TXT"},
+        {"d:\\kelu\\x.dat", root / "D" / "kelu" / "x.dat"},
+        {"\\kelu\\sistemas\\temp\\A.Dat", root / "C" / "kelu" / "sistemas" / "temp" / "A.Dat"},
+        {"kelu/datos/F.DAT", root / "C" / "kelu" / "datos" / "F.DAT"},
+        {"D:\\kelu\\sistemas\\temp\\ABC     10300000.Dat",
+         root / "D" / "kelu" / "sistemas" / "temp" / "ABC     10300000.Dat"},
+    };
+    for (const auto& c : cases) {
+        const auto p = mapper.map(c.windows);
+        ASSERT_TRUE(p) << c.windows;
+        EXPECT_EQ(*p, c.expected) << c.windows;
+    }
+    EXPECT_FALSE(mapper.map("        "));
+    EXPECT_FALSE(mapper.map("C:\\"));
+}
+
+TEST_F(PathsTest, NoNamePartLeavesItsFolder) {
+    const fs::path temp = root / "D" / "kelu" / "sistemas" / "temp";
+    const char* hostile[] = {
+        "D:\\kelu\\sistemas\\temp\\..\\..\\..\\..\\etc\\passwd",
+        "D:\\kelu\\sistemas\\temp\\../../x.Dat",
+        "D:\\kelu\\sistemas\\temp\\..",
+        "D:\\kelu\\sistemas\\temp\\C:x.Dat",
+    };
+    for (const char* h : hostile) {
+        const auto p = mapper.map(h);
+        ASSERT_TRUE(p) << h;
+        const auto rel = p->lexically_normal().lexically_relative(temp);
+        EXPECT_FALSE(rel.empty()) << h;
+        EXPECT_NE(*rel.begin(), "..") << h << " -> " << *p;
+    }
+    EXPECT_EQ(mapper.map("C:\\a\\..\\b")->filename(), "b");
+    EXPECT_EQ(*mapper.map("C:\\a\\..\\b"), root / "C" / "a" / "%2E%2E" / "b");
+}
+
+TEST_F(PathsTest, LetterCaseFollowsWhatTheFolderHolds) {
+    fs::create_directories(root / "C" / "kelu" / "datos");
+    std::ofstream(root / "C" / "kelu" / "datos" / "Fvdra01.Dat") << "x";
+    EXPECT_EQ(*mapper.map("C:\\KELU\\DATOS\\FVDRA01.DAT"), root / "C" / "kelu" / "datos" / "Fvdra01.Dat");
+    EXPECT_EQ(*mapper.map("C:\\KELU\\DATOS\\NEW.DAT"), root / "C" / "kelu" / "datos" / "NEW.DAT");
+}
+
+TEST_F(PathsTest, DeleteFileRemovesTheMappedFileAndReportsFailure) {
+    Runtime rt{mapper};
+    add_services(rt);
+    fs::create_directories(root / "D" / "kelu");
+    std::ofstream(root / "D" / "kelu" / "w.tmp") << "x";
+    std::string name = "D:\\kelu\\w.tmp   ";
+    EXPECT_EQ(rt.call("CBL_DELETE_FILE", {Arg{name.data(), name.size()}}), 0);
+    EXPECT_FALSE(fs::exists(root / "D" / "kelu" / "w.tmp"));
+    EXPECT_EQ(rt.call("CBL_DELETE_FILE", {Arg{name.data(), name.size()}}), kDeleteFailed);
+}
+
+}  // namespace
+}  // namespace coopmod::runtime
