@@ -30,7 +30,8 @@ inline void put16(Field f, std::int16_t v) {
 // Reads a 4-byte native integer from the first four bytes of a field.
 inline std::int32_t get32(ConstField f) {
     std::uint32_t u = 0;
-    for (int i = 3; i >= 0; --i) u = (u << 8) | static_cast<unsigned char>(f[static_cast<std::size_t>(i)]);
+    for (int i = 3; i >= 0; --i)
+        u = (u << 8) | static_cast<unsigned char>(f[static_cast<std::size_t>(i)]);
     return static_cast<std::int32_t>(u);
 }
 

@@ -12,7 +12,7 @@ struct Timestamp {
 };
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // The current date and time.
     virtual Timestamp now() = 0;
@@ -20,7 +20,7 @@ public:
 
 // The machine's local date and time.
 class SystemClock : public Clock {
-public:
+  public:
     // Reads the machine's clock.
     Timestamp now() override;
 };
@@ -28,7 +28,7 @@ public:
 // A clock that answers what a test set, advancing one hundredth of a second per reading so
 // that consecutive readings differ.
 class FixedClock : public Clock {
-public:
+  public:
     // A clock standing at the given date and time.
     FixedClock(std::string date = "20261226", std::string time = "10000000");
     // Moves the clock to a date and time.
@@ -38,7 +38,7 @@ public:
     // The clock's current reading.
     Timestamp now() override;
 
-private:
+  private:
     std::string date_;
     long hundredths_ = 0;
     bool advance_ = true;

@@ -11,7 +11,7 @@
 namespace coopmod::common {
 
 class ContextArea {
-public:
+  public:
     static constexpr std::size_t kSize = 250542;
 
     // A view of the caller's common area; the span must be kSize bytes long.
@@ -77,7 +77,7 @@ public:
     // Text shown while SCONR01 runs: the running program and 17 spaces (52 characters).
     Field report_text() const { return at(250490, 52); }
 
-private:
+  private:
     Field at(std::size_t offset, std::size_t width) const { return bytes_.subspan(offset, width); }
 
     Field bytes_;
@@ -85,14 +85,14 @@ private:
 
 // A common area of our own, for the command, the C entry points' callers and tests: all spaces.
 class ContextBuffer {
-public:
+  public:
     ContextBuffer();
     // The owned bytes as the area's view.
     ContextArea area() { return ContextArea{Field{bytes_.data(), bytes_.size()}}; }
     // The owned bytes as a field to pass to a program.
     Field bytes() { return Field{bytes_.data(), bytes_.size()}; }
 
-private:
+  private:
     std::vector<char> bytes_;
 };
 

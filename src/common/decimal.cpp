@@ -8,15 +8,18 @@ namespace {
 
 std::int64_t pow10(int n) {
     std::int64_t p = 1;
-    while (n-- > 0) p *= 10;
+    while (n-- > 0)
+        p *= 10;
     return p;
 }
 
 }  // namespace
 
 Decimal Decimal::rescaled(int scale) const {
-    if (scale == scale_) return *this;
-    if (scale > scale_) return {unscaled_ * pow10(scale - scale_), scale};
+    if (scale == scale_)
+        return *this;
+    if (scale > scale_)
+        return {unscaled_ * pow10(scale - scale_), scale};
     return {unscaled_ / pow10(scale_ - scale), scale};
 }
 
@@ -25,7 +28,9 @@ Decimal operator+(Decimal a, Decimal b) {
     return {a.rescaled(s).unscaled_ + b.rescaled(s).unscaled_, s};
 }
 
-Decimal operator-(Decimal a, Decimal b) { return a + (-b); }
+Decimal operator-(Decimal a, Decimal b) {
+    return a + (-b);
+}
 
 std::strong_ordering operator<=>(Decimal a, Decimal b) {
     const int s = a.scale_ > b.scale_ ? a.scale_ : b.scale_;
@@ -40,12 +45,14 @@ std::string Decimal::to_string() const {
     std::string rev;
     int written = 0;
     do {
-        if (written == scale_ && scale_ > 0) rev.push_back('.');
+        if (written == scale_ && scale_ > 0)
+            rev.push_back('.');
         rev.push_back(static_cast<char>('0' + mag % 10));
         mag /= 10;
         ++written;
     } while (mag != 0 || written <= scale_);
-    if (negative) rev.push_back('-');
+    if (negative)
+        rev.push_back('-');
     return {rev.rbegin(), rev.rend()};
 }
 
@@ -55,23 +62,30 @@ bool Decimal::parse(std::string_view text, int scale, Decimal& out) {
         negative = text[0] == '-';
         text.remove_prefix(1);
     }
-    if (text.empty()) return false;
+    if (text.empty())
+        return false;
     std::int64_t v = 0;
     int decimals = -1;
     int digits = 0;
     for (char c : text) {
         if (c == '.') {
-            if (decimals >= 0) return false;
+            if (decimals >= 0)
+                return false;
             decimals = 0;
             continue;
         }
-        if (c < '0' || c > '9') return false;
-        if (++digits > 18) return false;
+        if (c < '0' || c > '9')
+            return false;
+        if (++digits > 18)
+            return false;
         v = v * 10 + (c - '0');
-        if (decimals >= 0 && ++decimals > scale) return false;
+        if (decimals >= 0 && ++decimals > scale)
+            return false;
     }
-    if (digits == 0) return false;
-    if (decimals < 0) decimals = 0;
+    if (digits == 0)
+        return false;
+    if (decimals < 0)
+        decimals = 0;
     v *= pow10(scale - decimals);
     out = Decimal(negative ? -v : v, scale);
     return true;

@@ -9,7 +9,7 @@
 namespace coopmod::common {
 
 class Decimal {
-public:
+  public:
     constexpr Decimal() = default;
     // An amount of `unscaled` units of 10^-scale.
     constexpr Decimal(std::int64_t unscaled, int scale) : unscaled_(unscaled), scale_(scale) {}
@@ -45,7 +45,7 @@ public:
     // than `scale`.
     static bool parse(std::string_view text, int scale, Decimal& out);
 
-private:
+  private:
     std::int64_t unscaled_ = 0;
     int scale_ = 0;
 };

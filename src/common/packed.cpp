@@ -16,7 +16,8 @@ unsigned nibble(ConstField f, std::size_t i) {
 }  // namespace
 
 std::int64_t read(ConstField f) {
-    if (f.empty()) return 0;
+    if (f.empty())
+        return 0;
     const std::size_t n = 2 * f.size() - 1;  // digit half-bytes before the sign
     std::int64_t v = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -28,14 +29,16 @@ std::int64_t read(ConstField f) {
 }
 
 void write(Field f, std::int64_t value, bool is_signed) {
-    if (f.empty()) return;
+    if (f.empty())
+        return;
     const bool negative = value < 0;
-    std::uint64_t mag = negative ? static_cast<std::uint64_t>(-(value + 1)) + 1
-                                 : static_cast<std::uint64_t>(value);
+    std::uint64_t mag =
+        negative ? static_cast<std::uint64_t>(-(value + 1)) + 1 : static_cast<std::uint64_t>(value);
     const std::size_t n = 2 * f.size() - 1;
     if (n < 19) {
         std::uint64_t limit = 1;
-        for (std::size_t i = 0; i < n; ++i) limit *= 10;
+        for (std::size_t i = 0; i < n; ++i)
+            limit *= 10;
         mag %= limit;
     }
     const unsigned sign = !is_signed ? kUnsigned : (negative && mag != 0 ? kMinus : kPlus);
@@ -55,10 +58,12 @@ void write(Field f, std::int64_t value, bool is_signed) {
 }
 
 bool is_valid(ConstField f) {
-    if (f.empty()) return false;
+    if (f.empty())
+        return false;
     const std::size_t n = 2 * f.size() - 1;
     for (std::size_t i = 0; i < n; ++i)
-        if (nibble(f, i) > 9) return false;
+        if (nibble(f, i) > 9)
+            return false;
     return nibble(f, n) >= 0xA;
 }
 

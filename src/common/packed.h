@@ -15,13 +15,17 @@
 namespace coopmod::common::packed {
 
 // The number of digits a packed field of `bytes` bytes holds (2 x bytes - 1).
-constexpr int digits_of(std::size_t bytes) { return static_cast<int>(2 * bytes - 1); }
+constexpr int digits_of(std::size_t bytes) {
+    return static_cast<int>(2 * bytes - 1);
+}
 
 // The field's value as an integer count of its smallest units.
 std::int64_t read(ConstField f);
 
 // The field's value as an amount with `scale` decimals.
-inline Decimal read_decimal(ConstField f, int scale) { return {read(f), scale}; }
+inline Decimal read_decimal(ConstField f, int scale) {
+    return {read(f), scale};
+}
 
 // Writes an integer count of the field's smallest units; `is_signed` picks sign C/D or F.
 void write(Field f, std::int64_t value, bool is_signed = true);

@@ -12,7 +12,9 @@ void move_text(Field dst, std::string_view src) {
     std::fill(dst.begin() + static_cast<std::ptrdiff_t>(n), dst.end(), ' ');
 }
 
-void fill(Field dst, char value) { std::fill(dst.begin(), dst.end(), value); }
+void fill(Field dst, char value) {
+    std::fill(dst.begin(), dst.end(), value);
+}
 
 std::string_view trim_right(std::string_view s) {
     const auto end = s.find_last_not_of(' ');
@@ -25,7 +27,8 @@ bool is_blank(ConstField f) {
 
 void to_upper(Field f) {
     for (char& c : f) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
     }
 }
 

@@ -30,7 +30,9 @@ void move_text(Field dst, std::string_view src);
 void fill(Field dst, char value);
 
 // The field's bytes as a string view.
-inline std::string_view view(ConstField f) { return {f.data(), f.size()}; }
+inline std::string_view view(ConstField f) {
+    return {f.data(), f.size()};
+}
 
 // The field's text without its trailing blank padding.
 std::string_view trim_right(std::string_view s);

@@ -15,7 +15,8 @@ bool plain_name_byte(unsigned char c) {
 std::string safe_part(std::string_view part) {
     if (part == "." || part == "..") {
         std::string s;
-        for (std::size_t i = 0; i < part.size(); ++i) s += "%2E";
+        for (std::size_t i = 0; i < part.size(); ++i)
+            s += "%2E";
         return s;
     }
     static const char* hex = "0123456789ABCDEF";
@@ -33,12 +34,16 @@ std::string safe_part(std::string_view part) {
     return s;
 }
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool same_letters(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (upper(a[i]) != upper(b[i])) return false;
+        if (upper(a[i]) != upper(b[i]))
+            return false;
     return true;
 }
 
@@ -46,10 +51,13 @@ bool same_letters(const std::string& a, const std::string& b) {
 // suite writes one name in several cases and means one file; else the part as given.
 std::string existing_spelling(const std::filesystem::path& folder, const std::string& part) {
     std::error_code ec;
-    if (std::filesystem::exists(folder / part, ec)) return part;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (std::filesystem::exists(folder / part, ec))
+        return part;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (same_letters(name, part)) return name;
+        if (same_letters(name, part))
+            return name;
     }
     return part;
 }
@@ -66,9 +74,11 @@ std::filesystem::path PathMapper::drive_folder(char letter) const {
 std::optional<std::filesystem::path> PathMapper::map(std::string_view windows_path) const {
     std::string_view p = common::trim_right(windows_path);
     // A fixed-width field may also end in NUL bytes when a C caller filled it.
-    while (!p.empty() && p.back() == '\0') p.remove_suffix(1);
+    while (!p.empty() && p.back() == '\0')
+        p.remove_suffix(1);
     p = common::trim_right(p);
-    while (!p.empty() && p.front() == ' ') p.remove_prefix(1);
+    while (!p.empty() && p.front() == ' ')
+        p.remove_prefix(1);
     char drive = default_drive_;
     if (p.size() >= 2 && p[1] == ':' && std::isalpha(static_cast<unsigned char>(p[0]))) {
         drive = upper(p[0]);
@@ -79,7 +89,8 @@ std::optional<std::filesystem::path> PathMapper::map(std::string_view windows_pa
     std::size_t start = 0;
     while (start <= p.size()) {
         std::size_t end = p.find_first_of("\\/", start);
-        if (end == std::string_view::npos) end = p.size();
+        if (end == std::string_view::npos)
+            end = p.size();
         const std::string_view part = p.substr(start, end - start);
         if (!part.empty()) {
             out /= existing_spelling(out, safe_part(part));
@@ -87,7 +98,8 @@ std::optional<std::filesystem::path> PathMapper::map(std::string_view windows_pa
         }
         start = end + 1;
     }
-    if (!any) return std::nullopt;
+    if (!any)
+        return std::nullopt;
     return out;
 }
 

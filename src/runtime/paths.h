@@ -15,7 +15,7 @@
 namespace coopmod::runtime {
 
 class PathMapper {
-public:
+  public:
     // Paths under `root`, with `default_drive` for paths that name no drive.
     explicit PathMapper(std::filesystem::path root = ".", char default_drive = 'C');
 
@@ -28,7 +28,7 @@ public:
     // The folder of one drive letter.
     std::filesystem::path drive_folder(char letter) const;
 
-private:
+  private:
     std::filesystem::path root_;
     char default_drive_;
 };

@@ -26,7 +26,7 @@ struct RunEnded {
 // data, initialised as the program declares them after the area was set to spaces) and
 // destroyed by a cancel, so the next call is a first call again.
 class Program {
-public:
+  public:
     virtual ~Program() = default;
 
     // Runs one call on the caller's arguments.
@@ -39,7 +39,7 @@ public:
     // call, or what it set itself.
     std::int32_t return_code() const { return return_code_; }
 
-protected:
+  protected:
     // Calls a program or routine by name and takes its return code as our own.
     std::int32_t call(Runtime& rt, std::string_view name, std::initializer_list<Arg> args);
     // Calls by name with an argument list built at run time.
@@ -52,7 +52,7 @@ protected:
     // fewer or shorter arguments than the program declares ends the run with a message.
     static Arg param(Args args, std::size_t index, std::size_t width, std::string_view program);
 
-private:
+  private:
     std::int32_t return_code_ = 0;
 };
 

@@ -24,9 +24,11 @@ Runtime::~Runtime() {
 
 std::string Runtime::key_of(std::string_view name) {
     std::string key(common::trim_right(name));
-    while (!key.empty() && key.back() == '\0') key.pop_back();
+    while (!key.empty() && key.back() == '\0')
+        key.pop_back();
     for (char& c : key)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
     return key;
 }
 
@@ -38,9 +40,13 @@ void Runtime::add(std::string_view name, Handler handler) {
     entries_[key_of(name)] = Entry{nullptr, std::move(handler), nullptr};
 }
 
-void Runtime::replace(std::string_view name, Handler handler) { add(name, std::move(handler)); }
+void Runtime::replace(std::string_view name, Handler handler) {
+    add(name, std::move(handler));
+}
 
-bool Runtime::has(std::string_view name) const { return entries_.count(key_of(name)) != 0; }
+bool Runtime::has(std::string_view name) const {
+    return entries_.count(key_of(name)) != 0;
+}
 
 Runtime::Entry* Runtime::find(std::string_view name) {
     auto it = entries_.find(key_of(name));
@@ -49,12 +55,14 @@ Runtime::Entry* Runtime::find(std::string_view name) {
 
 void Runtime::record(TraceEntry::Kind kind, std::string_view name, Args args) {
     TraceEntry e{kind, std::string(name), {}};
-    for (const Arg& a : args) e.args.emplace_back(a.data(), a.size());
+    for (const Arg& a : args)
+        e.args.emplace_back(a.data(), a.size());
     trace_.push_back(std::move(e));
 }
 
 std::int32_t Runtime::call(std::string_view name, Args args) {
-    if (tracing_) record(TraceEntry::Kind::Call, name, args);
+    if (tracing_)
+        record(TraceEntry::Kind::Call, name, args);
     Entry* e = find(name);
     if (e == nullptr) {
         std::cerr << "coopmod: called program not found: " << common::trim_right(name) << "\n";
@@ -65,7 +73,8 @@ std::int32_t Runtime::call(std::string_view name, Args args) {
         Handler h = e->handler;
         return h(*this, args);
     }
-    if (!e->instance) e->instance = e->factory();
+    if (!e->instance)
+        e->instance = e->factory();
     Program& p = *e->instance;
     p.run(*this, args);
     return p.return_code();
@@ -88,15 +97,18 @@ std::int32_t Runtime::run(std::string_view name, std::initializer_list<Arg> args
 }
 
 void Runtime::cancel(std::string_view name) {
-    if (tracing_) record(TraceEntry::Kind::Cancel, name, {});
+    if (tracing_)
+        record(TraceEntry::Kind::Cancel, name, {});
     Entry* e = find(name);
-    if (e == nullptr || !e->instance) return;
+    if (e == nullptr || !e->instance)
+        return;
     std::unique_ptr<Program> gone = std::move(e->instance);
     gone->on_cancel(*this);
 }
 
 std::intptr_t Runtime::load_library(std::string_view name) {
-    if (tracing_) record(TraceEntry::Kind::Load, name, {});
+    if (tracing_)
+        record(TraceEntry::Kind::Load, name, {});
     return next_token_++;
 }
 
@@ -112,8 +124,8 @@ std::int32_t Program::call(Runtime& rt, std::string_view name, Args args) {
 
 Arg Program::param(Args args, std::size_t index, std::size_t width, std::string_view program) {
     if (index >= args.size() || args[index].size() < width) {
-        std::cerr << "coopmod: " << program << ": argument " << index + 1 << " missing or shorter than "
-                  << width << " bytes\n";
+        std::cerr << "coopmod: " << program << ": argument " << index + 1
+                  << " missing or shorter than " << width << " bytes\n";
         throw RunEnded{kBadArguments};
     }
     return args[index].first(width);

@@ -31,7 +31,7 @@ struct TraceEntry {
 using Handler = std::function<std::int32_t(Runtime&, Args)>;
 
 class Runtime {
-public:
+  public:
     using Factory = std::function<std::unique_ptr<Program>()>;
 
     // A runtime over an installation's folders, reading the machine's clock.
@@ -88,11 +88,12 @@ public:
     template <class T>
     T& shared() {
         auto& slot = shared_[std::type_index(typeid(T))];
-        if (!slot) slot = std::make_shared<T>();
+        if (!slot)
+            slot = std::make_shared<T>();
         return *std::static_pointer_cast<T>(slot);
     }
 
-private:
+  private:
     struct Entry {
         Factory factory;
         Handler handler;

@@ -17,20 +17,20 @@ TEST(ContextArea, FieldsLieAtTheirOffsets) {
         std::size_t width;
     };
     const Case cases[] = {
-        {ctx.saved_operation(), 5, 6},       {ctx.cooperative(), 24, 4},
-        {ctx.process_date(), 98, 8},         {ctx.second_date(), 106, 8},
-        {ctx.path_mode(), 122, 1},           {ctx.user_code(), 165, 8},
-        {ctx.log_ident(), 181, 8},           {ctx.saved_block(), 216, 88},
-        {ctx.calling_program(), 363, 15},    {ctx.log_text(), 378, 100},
-        {ctx.process_name(), 999, 80},       {ctx.drive(), 1338, 1},
-        {ctx.running_program(), 1898, 35},   {ctx.currency_name(), 1974, 20},
-        {ctx.rm_word(), 2059, 2},            {ctx.rm_text(), 2061, 15},
-        {ctx.message_number(), 2104, 9},     {ctx.error_flag(), 2122, 1},
-        {ctx.upper_length(), 2797, 2},       {ctx.upper_result(), 2799, 1},
-        {ctx.abort_report(), 2881, 1},       {ctx.owner_1(), 249175, 9},
-        {ctx.owner_2(), 249202, 9},          {ctx.log_head(), 250459, 18},
-        {ctx.save_operation(), 250478, 5},   {ctx.save_key_number(), 250483, 4},
-        {ctx.save_open_mode(), 250487, 3},   {ctx.report_text(), 250490, 52},
+        {ctx.saved_operation(), 5, 6},     {ctx.cooperative(), 24, 4},
+        {ctx.process_date(), 98, 8},       {ctx.second_date(), 106, 8},
+        {ctx.path_mode(), 122, 1},         {ctx.user_code(), 165, 8},
+        {ctx.log_ident(), 181, 8},         {ctx.saved_block(), 216, 88},
+        {ctx.calling_program(), 363, 15},  {ctx.log_text(), 378, 100},
+        {ctx.process_name(), 999, 80},     {ctx.drive(), 1338, 1},
+        {ctx.running_program(), 1898, 35}, {ctx.currency_name(), 1974, 20},
+        {ctx.rm_word(), 2059, 2},          {ctx.rm_text(), 2061, 15},
+        {ctx.message_number(), 2104, 9},   {ctx.error_flag(), 2122, 1},
+        {ctx.upper_length(), 2797, 2},     {ctx.upper_result(), 2799, 1},
+        {ctx.abort_report(), 2881, 1},     {ctx.owner_1(), 249175, 9},
+        {ctx.owner_2(), 249202, 9},        {ctx.log_head(), 250459, 18},
+        {ctx.save_operation(), 250478, 5}, {ctx.save_key_number(), 250483, 4},
+        {ctx.save_open_mode(), 250487, 3}, {ctx.report_text(), 250490, 52},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.field.data() - base, c.offset);
@@ -62,7 +62,8 @@ TEST(Clock, SystemClockGivesEightDigitsEach) {
     const Timestamp t = clock.now();
     ASSERT_EQ(t.date.size(), 8u);
     ASSERT_EQ(t.time.size(), 8u);
-    for (char c : t.date + t.time) EXPECT_TRUE(c >= '0' && c <= '9');
+    for (char c : t.date + t.time)
+        EXPECT_TRUE(c >= '0' && c <= '9');
 }
 
 }  // namespace

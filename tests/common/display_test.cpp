@@ -7,7 +7,9 @@
 namespace coopmod::common {
 namespace {
 
-Field field_of(std::string& s) { return {s.data(), s.size()}; }
+Field field_of(std::string& s) {
+    return {s.data(), s.size()};
+}
 
 TEST(Display, UnsignedReadsDigitsAndCountsOtherBytesAsZero) {
     struct Case {
@@ -17,7 +19,7 @@ TEST(Display, UnsignedReadsDigitsAndCountsOtherBytesAsZero) {
     };
     const Case cases[] = {
         {"00005", 5, true},    {"99999", 99999, true}, {"     ", 0, false},
-        {"0 1 2", 102, false},  {"00A05", 5, false},    {"0000000", 0, true},
+        {"0 1 2", 102, false}, {"00A05", 5, false},    {"0000000", 0, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(display::read_unsigned(c.text), c.value) << c.text;

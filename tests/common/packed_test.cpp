@@ -9,7 +9,8 @@ namespace {
 
 std::string bytes(std::initializer_list<unsigned> b) {
     std::string s;
-    for (unsigned v : b) s.push_back(static_cast<char>(v));
+    for (unsigned v : b)
+        s.push_back(static_cast<char>(v));
     return s;
 }
 

@@ -64,7 +64,8 @@ TEST_F(PathsTest, NoNamePartLeavesItsFolder) {
 TEST_F(PathsTest, LetterCaseFollowsWhatTheFolderHolds) {
     fs::create_directories(root / "C" / "kelu" / "datos");
     std::ofstream(root / "C" / "kelu" / "datos" / "Fvdra01.Dat") << "x";
-    EXPECT_EQ(*mapper.map("C:\\KELU\\DATOS\\FVDRA01.DAT"), root / "C" / "kelu" / "datos" / "Fvdra01.Dat");
+    EXPECT_EQ(*mapper.map("C:\\KELU\\DATOS\\FVDRA01.DAT"),
+              root / "C" / "kelu" / "datos" / "Fvdra01.Dat");
     EXPECT_EQ(*mapper.map("C:\\KELU\\DATOS\\NEW.DAT"), root / "C" / "kelu" / "datos" / "NEW.DAT");
 }
 

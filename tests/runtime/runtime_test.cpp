@@ -11,18 +11,19 @@ namespace {
 // A program with static data: a counter with a declared value, a 2-byte integer without one,
 // and a call by name whose return code becomes its own.
 class Counter : public Program {
-public:
+  public:
     void run(Runtime& rt, Args args) override {
         ++calls_;
         common::binary::put16(args[0], undeclared_);
         args[0][2] = static_cast<char>('0' + calls_);
-        if (args.size() > 1) call(rt, std::string_view(args[1].data(), args[1].size()), {});
+        if (args.size() > 1)
+            call(rt, std::string_view(args[1].data(), args[1].size()), {});
     }
     void on_cancel(Runtime&) override { ++cancelled_count; }
     static inline int cancelled_count = 0;
 
-private:
-    int calls_ = 0;                                  // declared value 0
+  private:
+    int calls_ = 0;                                        // declared value 0
     std::int16_t undeclared_ = common::binary::kSpaces16;  // no declared value: two spaces
 };
 
@@ -119,10 +120,15 @@ TEST(Services, ToUpperTurnsTheFirstNCharactersIntoCapitalsOnly) {
                           {"c:\\kelu\\x.dat", 4, "C:\\Kelu\\x.dat"},
                           {"abc", 0, "abc"},
                           {"abc", 99, "ABC"},
-                          {"\xf1" "a1", 3, "\xf1" "A1"}};
+                          {"\xf1"
+                           "a1",
+                           3,
+                           "\xf1"
+                           "A1"}};
     for (auto c : cases) {
         std::int16_t n = c.n;
-        rt.call("CBL_TOUPPER", {Arg{c.text.data(), c.text.size()}, Arg{reinterpret_cast<char*>(&n), 2}});
+        rt.call("CBL_TOUPPER",
+                {Arg{c.text.data(), c.text.size()}, Arg{reinterpret_cast<char*>(&n), 2}});
         EXPECT_EQ(c.text, c.expected);
     }
 }
