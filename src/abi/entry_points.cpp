@@ -3,9 +3,13 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "abi/system.h"
+#include "common/context_area.h"
+#include "common/record_access.h"
 #include "coopmod/coopmod.h"
+#include "table_access/instances.h"
 
 namespace {
 
@@ -16,14 +20,16 @@ std::unique_ptr<coopmod::runtime::Runtime>& runtime_slot() {
 
 coopmod::runtime::Runtime& the_runtime() {
     auto& rt = runtime_slot();
-    if (!rt) rt = coopmod::make_runtime(coopmod::default_root());
+    if (!rt)
+        rt = coopmod::make_runtime(coopmod::default_root());
     return *rt;
 }
 
 }  // namespace
 
 extern "C" int32_t coopmod_set_root(const char* root) {
-    if (root == nullptr) return -1;
+    if (root == nullptr)
+        return -1;
     runtime_slot() = coopmod::make_runtime(root);
     return 0;
 }
@@ -44,9 +50,9 @@ constexpr std::size_t kRmTextSize = 15;
 
 }  // namespace
 
-extern "C" int32_t _BTRV(int16_t* operation, int16_t* status, char* position_block, char* data_buffer,
-                         int16_t* data_length, char* key_buffer, int16_t* key_number, char* rm_text,
-                         int16_t* rm_word) {
+extern "C" int32_t _BTRV(int16_t* operation, int16_t* status, char* position_block,
+                         char* data_buffer, int16_t* data_length, char* key_buffer,
+                         int16_t* key_number, char* rm_text, int16_t* rm_word) {
     const std::size_t data_size = *data_length > 0 ? static_cast<std::size_t>(*data_length) : 0;
     const Arg args[] = {bytes_of(operation),
                         bytes_of(status),
@@ -59,4 +65,116 @@ extern "C" int32_t _BTRV(int16_t* operation, int16_t* status, char* position_blo
                         bytes_of(rm_word)};
     the_runtime().run("_BTRV", args);
     return *status;
+}
+
+namespace {
+
+// Runs an export program on the caller's common area.
+int32_t run_export(std::string_view name, char* context_area) {
+    if (context_area == nullptr)
+        return -1;
+    const Arg args[] = {Arg{context_area, coopmod::common::ContextArea::kSize}};
+    return the_runtime().run(name, args);
+}
+
+}  // namespace
+
+extern "C" int32_t FQMZT12A(char* context_area) {
+    return run_export("FQMZT12A", context_area);
+}
+
+extern "C" int32_t FQMZT13A(char* context_area) {
+    return run_export("FQMZT13A", context_area);
+}
+
+namespace {
+
+// Runs a table access program on its caller's fields, with the widths of its row of the
+// instance table: six arguments for a plain table, seven (with KEY-AREA) for a keyed one.
+int32_t run_table(std::string_view name, std::initializer_list<char*> fields) {
+    using coopmod::common::RecordAccess;
+    const coopmod::table_access::TableInstance* row = coopmod::table_access::find_instance(name);
+    if (row == nullptr)
+        return -1;
+    const bool keyed = row->variant == coopmod::table_access::Variant::Keyed;
+    if (fields.size() != (keyed ? 7u : 6u))
+        return -1;
+    for (char* f : fields)
+        if (f == nullptr)
+            return -1;
+    std::vector<std::size_t> widths{coopmod::common::ContextArea::kSize,
+                                    RecordAccess::kOperationCodeWidth, row->record_length};
+    if (keyed)
+        widths.push_back(row->key_area_length);
+    widths.insert(widths.end(), {RecordAccess::kReturnStatusWidth, RecordAccess::kKeyNumberWidth,
+                                 RecordAccess::kOpenModeWidth});
+    std::vector<Arg> args;
+    auto width = widths.begin();
+    for (char* f : fields)
+        args.emplace_back(f, *width++);
+    return the_runtime().run(name, args);
+}
+
+// The caller's name and the table-program name of a creation routine's call.
+constexpr std::size_t kProgramNameWidth = 8;
+constexpr std::size_t kTableFileNameWidth = 44;
+constexpr std::size_t kCallResultWidth = 2;
+
+// Runs a file-creation routine on its caller's fields.
+int32_t run_creation(std::string_view name, char* context_area, char* caller_name, char* table_name,
+                     char* file_name, int16_t* record_length, int16_t* page_size, char* result) {
+    if (!context_area || !caller_name || !table_name || !file_name || !record_length ||
+        !page_size || !result)
+        return -1;
+    const Arg args[] = {Arg{context_area, coopmod::common::ContextArea::kSize},
+                        Arg{caller_name, kProgramNameWidth},
+                        Arg{table_name, kProgramNameWidth},
+                        Arg{file_name, kTableFileNameWidth},
+                        bytes_of(record_length),
+                        bytes_of(page_size),
+                        Arg{result, kCallResultWidth}};
+    return the_runtime().run(name, args);
+}
+
+}  // namespace
+
+#define COOPMOD_KEYED_TABLE(NAME)                                                        \
+    extern "C" int32_t NAME(char* context_area, char* operation_code, char* record_area, \
+                            char* key_area, char* return_status, char* key_number,       \
+                            char* open_mode) {                                           \
+        return run_table(#NAME, {context_area, operation_code, record_area, key_area,    \
+                                 return_status, key_number, open_mode});                 \
+    }
+#define COOPMOD_PLAIN_TABLE(NAME)                                                          \
+    extern "C" int32_t NAME(char* context_area, char* operation_code, char* record_area,   \
+                            char* return_status, char* key_number, char* open_mode) {      \
+        return run_table(#NAME, {context_area, operation_code, record_area, return_status, \
+                                 key_number, open_mode});                                  \
+    }
+
+COOPMOD_KEYED_TABLE(FVDRA01)
+COOPMOD_PLAIN_TABLE(FVDRA02)
+COOPMOD_PLAIN_TABLE(FVDRA03)
+COOPMOD_KEYED_TABLE(FVDRA04)
+COOPMOD_PLAIN_TABLE(FVDRA05)
+COOPMOD_KEYED_TABLE(FVDRA06)
+COOPMOD_PLAIN_TABLE(FVDRA07)
+COOPMOD_PLAIN_TABLE(FVDRA08)
+COOPMOD_PLAIN_TABLE(FVDRA09)
+COOPMOD_KEYED_TABLE(FVDRA10)
+COOPMOD_PLAIN_TABLE(FVDRA99)
+COOPMOD_KEYED_TABLE(FQMZA01)
+COOPMOD_KEYED_TABLE(FQMZA02)
+COOPMOD_KEYED_TABLE(FQMZA03)
+
+extern "C" int32_t FVDRR01(char* context_area, char* caller_name, char* table_name, char* file_name,
+                           int16_t* record_length, int16_t* page_size, char* result) {
+    return run_creation("FVDRR01", context_area, caller_name, table_name, file_name, record_length,
+                        page_size, result);
+}
+
+extern "C" int32_t FQMZR01(char* context_area, char* caller_name, char* table_name, char* file_name,
+                           int16_t* record_length, int16_t* page_size, char* result) {
+    return run_creation("FQMZR01", context_area, caller_name, table_name, file_name, record_length,
+                        page_size, result);
 }

@@ -1,0 +1,51 @@
+#include "cli/load_command.h"
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "abi/system.h"
+#include "suite/loader.h"
+
+namespace coopmod::cli {
+
+namespace {
+
+struct LoadOptions {
+    std::string file;
+    std::string root = default_root().string();
+};
+
+int run_load(const LoadOptions& o) {
+    try {
+        auto rt = make_runtime(o.root);
+        const suite::LoadResult result = suite::load_file(*rt, o.file);
+        if (!result.ok) {
+            std::cerr << "coopmod load: " << o.file << ": " << result.error << "\n";
+            return 1;
+        }
+        for (const auto& [routine, count] : result.loaded)
+            std::cout << routine << ": " << count << " records loaded\n";
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "coopmod load: " << o.file << ": " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace
+
+void add_load_command(CLI::App& app, int& exit_code) {
+    CLI::App* load = app.add_subcommand(
+        "load", "load records given by field name (JSON) into the suite's record files");
+    auto options = std::make_shared<LoadOptions>();
+    load->add_option("file", options->file, "JSON file of records by routine")
+        ->required()
+        ->check(CLI::ExistingFile);
+    load->add_option("--root", options->root,
+                     "installation folder (default: COOPMOD_ROOT or ./coopmod-root)");
+    load->callback([options, &exit_code] { exit_code = run_load(*options); });
+}
+
+}  // namespace coopmod::cli

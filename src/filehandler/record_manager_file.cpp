@@ -1,0 +1,211 @@
+#include "filehandler/record_manager_file.h"
+
+#include <algorithm>
+
+#include "common/binary.h"
+#include "filehandler/file_status.h"
+#include "recman/operations.h"
+#include "recman/status.h"
+
+namespace coopmod::filehandler {
+
+namespace {
+
+constexpr std::string_view kRecordManager = "_BTRV";
+
+// The create specification of a work file: a 16-byte file part and one 16-byte part for its
+// single key segment.
+constexpr std::size_t kFilePart = 16;
+constexpr std::size_t kSegmentPart = 16;
+constexpr std::size_t kCreateSpecSize = kFilePart + kSegmentPart;
+// Work files are small and short-lived; this page size suits any of their record lengths.
+constexpr std::int16_t kWorkFilePageSize = 4096;
+// No file flags and no key flags: one key, unique, never changed by a rewrite.
+constexpr std::int16_t kWorkFileFlags = 0;
+constexpr std::int16_t kPrimaryKeyFlags = 0;
+// The key number of a create that replaces a file of the same name, and of every other call.
+constexpr std::int16_t kPrimaryKey = 0;
+
+std::array<char, kCreateSpecSize> create_spec(KeyLayout layout) {
+    using common::binary::put16;
+    std::array<char, kCreateSpecSize> spec;
+    spec.fill('0');
+    const common::Field s{spec.data(), spec.size()};
+    put16(common::sub(s, 0, 2), static_cast<std::int16_t>(layout.record_length));
+    put16(common::sub(s, 2, 2), kWorkFilePageSize);
+    put16(common::sub(s, 4, 2), 1);
+    put16(common::sub(s, 10, 2), kWorkFileFlags);
+    // Positions in the record count from 1.
+    put16(common::sub(s, kFilePart + 0, 2), static_cast<std::int16_t>(layout.key_offset + 1));
+    put16(common::sub(s, kFilePart + 2, 2), static_cast<std::int16_t>(layout.key_length));
+    put16(common::sub(s, kFilePart + 4, 2), kPrimaryKeyFlags);
+    return spec;
+}
+
+// The file status of a record-manager status that has no meaning of its own for the operation.
+std::string_view file_status_of(std::int16_t status) {
+    switch (status) {
+        case recman::kOk:
+            return file_status::kDone;
+        case recman::kDuplicateKey:
+            return file_status::kDuplicateKey;
+        case recman::kKeyNotFound:
+            return file_status::kNotFound;
+        case recman::kFileNotFound:
+            return file_status::kFileMissing;
+        case recman::kIoError:
+            return file_status::kIoError;
+        case recman::kInvalidFileName:
+            return file_status::kInvalidName;
+        case recman::kNotRecordManagerFile:
+        case recman::kDataBufferTooShort:
+        case recman::kInvalidRecordLength:
+            return file_status::kAttributeConflict;
+        default:
+            return file_status::kRecordManagerFailure;
+    }
+}
+
+bool no_record(std::int16_t status) {
+    return status == recman::kEndOfFile || status == recman::kKeyNotFound;
+}
+
+}  // namespace
+
+RecordManagerFile::RecordManagerFile(std::string_view name, KeyLayout layout)
+    : layout_(layout),
+      name_(name),
+      record_(layout.record_length, ' '),
+      key_(layout.key_length, ' ') {
+    position_block_.fill(' ');
+    rm_text_.fill(' ');
+    rm_word_.fill(' ');
+}
+
+std::unique_ptr<RecordManagerFile> RecordManagerFile::create(runtime::Runtime& rt,
+                                                             std::string_view name,
+                                                             KeyLayout layout,
+                                                             std::string_view& status) {
+    if (!rt.has(kRecordManager)) {
+        status = file_status::kRecordManagerFailure;
+        return nullptr;
+    }
+    std::unique_ptr<RecordManagerFile> f(new RecordManagerFile(name, layout));
+    auto spec = create_spec(layout);
+    const std::int16_t rm = f->call(rt, recman::kCreate, {spec.data(), spec.size()},
+                                    {f->name_.data(), f->name_.size()});
+    if (rm != recman::kOk) {
+        status = file_status_of(rm);
+        return nullptr;
+    }
+    return open(rt, name, layout, status);
+}
+
+std::unique_ptr<RecordManagerFile> RecordManagerFile::open(runtime::Runtime& rt,
+                                                           std::string_view name, KeyLayout layout,
+                                                           std::string_view& status) {
+    if (!rt.has(kRecordManager)) {
+        status = file_status::kRecordManagerFailure;
+        return nullptr;
+    }
+    std::unique_ptr<RecordManagerFile> f(new RecordManagerFile(name, layout));
+    // No owner name: an empty data buffer.
+    const std::int16_t rm =
+        f->call(rt, recman::kOpen, {f->record_.data(), 0}, {f->name_.data(), f->name_.size()});
+    status = file_status_of(rm);
+    if (rm != recman::kOk)
+        return nullptr;
+    return f;
+}
+
+std::int16_t RecordManagerFile::call(runtime::Runtime& rt, std::int16_t operation,
+                                     common::Field data, common::Field key) {
+    using common::binary::put16;
+    std::array<char, 2> op, status, length, key_number;
+    put16(op, operation);
+    put16(status, recman::kOk);
+    put16(length, static_cast<std::int16_t>(data.size()));
+    put16(key_number, kPrimaryKey);
+    rt.call(kRecordManager,
+            {op, status, position_block_, data, length, key, key_number, rm_text_, rm_word_});
+    return common::binary::get16(common::Field{status});
+}
+
+std::string_view RecordManagerFile::key_of(common::ConstField record) const {
+    return common::view(common::sub(record, layout_.key_offset, layout_.key_length));
+}
+
+std::string_view RecordManagerFile::write(runtime::Runtime& rt, common::ConstField record) {
+    std::copy_n(record.data(), record_.size(), record_.data());
+    key_.assign(key_of(record_));
+    return file_status_of(call(rt, recman::kInsert, record_, key_));
+}
+
+std::string_view RecordManagerFile::rewrite(runtime::Runtime& rt, common::ConstField record) {
+    key_.assign(key_of(record));
+    // The update replaces the record the handle last read: read the one with this key first.
+    const std::int16_t found = call(rt, recman::kGetEqual, record_, key_);
+    if (found != recman::kOk)
+        return file_status_of(found);
+    std::copy_n(record.data(), record_.size(), record_.data());
+    return file_status_of(call(rt, recman::kUpdate, record_, key_));
+}
+
+std::string_view RecordManagerFile::read_key(runtime::Runtime& rt, common::Field record) {
+    key_.assign(key_of(record));
+    const std::int16_t rm = call(rt, recman::kGetEqual, record_, key_);
+    if (rm != recman::kOk) {
+        position_ = Position::Undefined;
+        return file_status_of(rm);
+    }
+    std::copy_n(record_.data(), record_.size(), record.data());
+    position_key_.assign(key_of(record_));
+    position_ = Position::After;
+    return file_status::kDone;
+}
+
+std::string_view RecordManagerFile::start(runtime::Runtime& rt, common::ConstField record) {
+    key_.assign(key_of(record));
+    const std::int16_t rm = call(rt, recman::kGetGreaterOrEqual, record_, key_);
+    if (rm != recman::kOk) {
+        position_ = Position::Undefined;
+        return no_record(rm) ? file_status::kNotFound : file_status_of(rm);
+    }
+    position_key_.assign(key_of(record_));
+    position_ = Position::NotLess;
+    return file_status::kDone;
+}
+
+std::string_view RecordManagerFile::read_next(runtime::Runtime& rt, common::Field record) {
+    std::int16_t op = recman::kGetFirst;
+    switch (position_) {
+        case Position::First:
+            break;
+        case Position::NotLess:
+            op = recman::kGetGreaterOrEqual;
+            key_.assign(position_key_);
+            break;
+        case Position::After:
+            op = recman::kGetGreater;
+            key_.assign(position_key_);
+            break;
+        case Position::Undefined:
+            return file_status::kNoNextRecord;
+    }
+    const std::int16_t rm = call(rt, op, record_, key_);
+    if (rm != recman::kOk) {
+        position_ = Position::Undefined;
+        return no_record(rm) ? file_status::kAtEnd : file_status_of(rm);
+    }
+    std::copy_n(record_.data(), record_.size(), record.data());
+    position_key_.assign(key_of(record_));
+    position_ = Position::After;
+    return file_status::kDone;
+}
+
+std::string_view RecordManagerFile::close(runtime::Runtime& rt) {
+    return file_status_of(
+        call(rt, recman::kClose, {record_.data(), 0}, {name_.data(), name_.size()}));
+}
+
+}  // namespace coopmod::filehandler

@@ -1,0 +1,636 @@
+#include "recman/record_file.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace coopmod::recman {
+
+namespace {
+
+// What marks an SQLite database as a record-manager file.
+constexpr int kApplicationId = 0x636F6F70;  // "coop"
+constexpr char kFormat[] = "coopmod record manager 1";
+
+// How long a change waits for another connection's write transaction to end before the
+// record counts as locked.
+constexpr int kBusyWaitMs = 5000;
+
+// How often a change is tried again after dropping the lock of a process that died.
+constexpr int kStaleLockRetries = 8;
+
+// The SQLite file header, as far as the open checks it.
+constexpr std::size_t kSqliteHeaderSize = 100;
+constexpr char kSqliteMagic[16] = "SQLite format 3";
+constexpr std::size_t kHeaderPageSizeAt = 16;
+constexpr std::uintmax_t kPageSizeCodeFor64k = 1;
+constexpr std::uintmax_t kMaxPageSize = 65536;
+constexpr std::uintmax_t kMinPageSize = 512;
+
+// Resets a statement when its step is done, so it holds no read snapshot between calls.
+class ResetOnExit {
+  public:
+    explicit ResetOnExit(sqlite3_stmt* st) : st_(st) {}
+    ~ResetOnExit() { sqlite3_reset(st_); }
+    ResetOnExit(const ResetOnExit&) = delete;
+    ResetOnExit& operator=(const ResetOnExit&) = delete;
+
+  private:
+    sqlite3_stmt* st_;
+};
+
+std::string key_column(std::size_t k) {
+    return "k" + std::to_string(k);
+}
+
+Status status_of(int rc) {
+    switch (rc & 0xFF) {
+        case SQLITE_CONSTRAINT:
+            return kDuplicateKey;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return kRecordLocked;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return kNotRecordManagerFile;
+        default:
+            return kIoError;
+    }
+}
+
+// True when the file starts like an SQLite database and holds whole pages: a file cut short
+// or of another kind is refused before SQLite reads it.
+bool plausible_database(const std::filesystem::path& path, std::uintmax_t size) {
+    if (size < kSqliteHeaderSize)
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    char header[kSqliteHeaderSize];
+    if (!in.read(header, sizeof header))
+        return false;
+    if (std::memcmp(header, kSqliteMagic, sizeof kSqliteMagic) != 0)
+        return false;
+    std::uintmax_t page = (static_cast<unsigned char>(header[kHeaderPageSizeAt]) << 8) |
+                          static_cast<unsigned char>(header[kHeaderPageSizeAt + 1]);
+    if (page == kPageSizeCodeFor64k)
+        page = kMaxPageSize;
+    if (page < kMinPageSize || page > kMaxPageSize || (page & (page - 1)) != 0)
+        return false;
+    return size % page == 0;
+}
+
+std::string seek_sql(std::size_t k, const KeySpec& key, Seek s) {
+    const std::string c = key_column(k);
+    const std::string row = "SELECT id, version, data FROM records";
+    const std::string up = " ORDER BY " + c + ", id LIMIT 1";
+    const std::string down = " ORDER BY " + c + " DESC, id DESC LIMIT 1";
+    switch (s) {
+        case Seek::kEqual:
+            return row + " WHERE " + c + " = ?1 ORDER BY id LIMIT 1";
+        case Seek::kGreater:
+            return row + " WHERE " + c + " > ?1" + up;
+        case Seek::kGreaterOrEqual:
+            return row + " WHERE " + c + " >= ?1" + up;
+        case Seek::kLess:
+            return row + " WHERE " + c + " < ?1" + down;
+        case Seek::kLessOrEqual:
+            return row + " WHERE " + c + " <= ?1" + down;
+        case Seek::kFirst:
+            return row + up;
+        case Seek::kLast:
+            return row + down;
+        case Seek::kNext:
+            if (!key.duplicates)
+                return row + " WHERE " + c + " > ?1" + up;
+            // The rest of the current value's duplicates, then the next value: two index
+            // searches, the second only run when the first finds nothing.
+            return "SELECT * FROM (" + row + " WHERE " + c +
+                   " = ?1 AND id > ?2 ORDER BY id LIMIT 1) UNION ALL SELECT * FROM (" + row +
+                   " WHERE " + c + " > ?1" + up + ") LIMIT 1";
+        case Seek::kPrevious:
+            if (!key.duplicates)
+                return row + " WHERE " + c + " < ?1" + down;
+            return "SELECT * FROM (" + row + " WHERE " + c +
+                   " = ?1 AND id < ?2 ORDER BY id DESC LIMIT 1) UNION ALL SELECT * FROM (" + row +
+                   " WHERE " + c + " < ?1" + down + ") LIMIT 1";
+    }
+    return {};
+}
+
+// Runs SQL text without results; false on failure.
+bool exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void remove_with_side_files(const std::filesystem::path& p) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        std::filesystem::path f = p;
+        f += suffix;
+        ::unlink(f.c_str());
+    }
+}
+
+// Writes the tables of an empty record-manager file into a new database.
+Status build(sqlite3* db, const FileLayout& layout, common::ConstField spec) {
+    const std::string page =
+        "PRAGMA page_size = " + std::to_string(sqlite_page_size(layout.page_size));
+    const std::string app = "PRAGMA application_id = " + std::to_string(kApplicationId);
+    if (!exec(db, page.c_str()) || !exec(db, app.c_str()) ||
+        !exec(db, "PRAGMA journal_mode = WAL") || !exec(db, "BEGIN"))
+        return kIoError;
+    std::string records =
+        "CREATE TABLE records(id INTEGER PRIMARY KEY, version INTEGER NOT NULL, "
+        "data BLOB NOT NULL";
+    std::string indexes;
+    for (std::size_t k = 0; k < layout.keys.size(); ++k) {
+        const std::string c = key_column(k);
+        records += ", " + c + " BLOB NOT NULL";
+        // An index entry ends in the row id, so the index orders by (value, row id).
+        indexes += std::string("CREATE ") + (layout.keys[k].duplicates ? "" : "UNIQUE ") +
+                   "INDEX records_" + c + " ON records(" + c + ");";
+    }
+    records += ");";
+    const std::string schema =
+        "CREATE TABLE recman_file(format TEXT NOT NULL, record_length INTEGER NOT NULL, "
+        "page_size INTEGER NOT NULL, file_flags INTEGER NOT NULL, create_spec BLOB NOT NULL);"
+        "CREATE TABLE locks(record INTEGER PRIMARY KEY, pid INTEGER NOT NULL, "
+        "started INTEGER NOT NULL, boot INTEGER NOT NULL, handle INTEGER NOT NULL);" +
+        records + indexes;
+    if (!exec(db, schema.c_str()))
+        return kIoError;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "INSERT INTO recman_file VALUES(?1, ?2, ?3, ?4, ?5)", -1, &st,
+                           nullptr) != SQLITE_OK)
+        return kIoError;
+    sqlite3_bind_text(st, 1, kFormat, -1, SQLITE_STATIC);
+    sqlite3_bind_int64(st, 2, static_cast<sqlite3_int64>(layout.record_length));
+    sqlite3_bind_int(st, 3, layout.page_size);
+    sqlite3_bind_int(st, 4, layout.file_flags);
+    sqlite3_bind_blob(st, 5, spec.data(), static_cast<int>(spec.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE || !exec(db, "COMMIT"))
+        return kIoError;
+    return kOk;
+}
+
+}  // namespace
+
+bool identity_of(const std::filesystem::path& path, FileIdentity& id) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    id = FileIdentity{st.st_dev, st.st_ino};
+    return true;
+}
+
+RecordFile::~RecordFile() {
+    close();
+}
+
+Status RecordFile::create(const std::filesystem::path& path, const FileLayout& layout,
+                          common::ConstField spec, bool replace) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && !replace)
+        return kFileExists;
+    // Built beside its final name and renamed into place, so that no one ever opens a file
+    // half made, and a file being replaced stays whole until the new one stands.
+    std::filesystem::path temp = path;
+    temp += ".coopmod-new-" + std::to_string(::getpid());
+    remove_with_side_files(temp);
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(temp.c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        remove_with_side_files(temp);
+        return kIoError;
+    }
+    const Status built = build(db, layout, spec);
+    const int closed = sqlite3_close(db);
+    if (built != kOk || closed != SQLITE_OK) {
+        remove_with_side_files(temp);
+        return kIoError;
+    }
+    // The journal files of the file being replaced would be read as the new file's.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::filesystem::path f = path;
+        f += suffix;
+        ::unlink(f.c_str());
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        remove_with_side_files(temp);
+        return kIoError;
+    }
+    return kOk;
+}
+
+Status RecordFile::open(const std::filesystem::path& path) {
+    close();
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return (errno == ENOENT || errno == ENOTDIR) ? kFileNotFound : kIoError;
+    if (!S_ISREG(st.st_mode) || !plausible_database(path, static_cast<std::uintmax_t>(st.st_size)))
+        return kNotRecordManagerFile;
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        close();
+        return kIoError;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyWaitMs);
+
+    // The file's own description: it must be one of ours and describe a usable layout.
+    Status s = kNotRecordManagerFile;
+    sqlite3_stmt* st_app = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA application_id", -1, &st_app, nullptr) == SQLITE_OK) {
+        const int rc = sqlite3_step(st_app);
+        if (rc == SQLITE_ROW && sqlite3_column_int(st_app, 0) == kApplicationId)
+            s = kOk;
+        else if (rc != SQLITE_ROW)
+            s = status_of(rc) == kIoError ? kNotRecordManagerFile : status_of(rc);
+    }
+    sqlite3_finalize(st_app);
+    if (s == kOk) {
+        s = kNotRecordManagerFile;
+        sqlite3_stmt* st_meta = nullptr;
+        if (sqlite3_prepare_v2(db_, "SELECT format, record_length, create_spec FROM recman_file",
+                               -1, &st_meta, nullptr) == SQLITE_OK &&
+            sqlite3_step(st_meta) == SQLITE_ROW) {
+            const auto* format = sqlite3_column_text(st_meta, 0);
+            const auto record_length = sqlite3_column_int64(st_meta, 1);
+            const auto* spec = static_cast<const char*>(sqlite3_column_blob(st_meta, 2));
+            const int spec_size = sqlite3_column_bytes(st_meta, 2);
+            if (format != nullptr &&
+                std::strcmp(reinterpret_cast<const char*>(format), kFormat) == 0 &&
+                spec != nullptr) {
+                LayoutResult r = parse_create_spec(
+                    common::ConstField{spec, static_cast<std::size_t>(spec_size)});
+                if (r.status == kOk &&
+                    r.layout.record_length == static_cast<std::size_t>(record_length) &&
+                    sqlite3_step(st_meta) == SQLITE_DONE) {
+                    layout_ = std::move(r.layout);
+                    s = kOk;
+                }
+            }
+        }
+        sqlite3_finalize(st_meta);
+    }
+    if (s != kOk) {
+        close();
+        return s;
+    }
+    if (!exec(db_, "PRAGMA journal_mode = WAL") || !exec(db_, "PRAGMA synchronous = NORMAL")) {
+        close();
+        return kIoError;
+    }
+
+    const std::size_t keys = layout_.keys.size();
+    std::string cols, params, sets;
+    for (std::size_t k = 0; k < keys; ++k) {
+        cols += ", " + key_column(k);
+        params += ", ?" + std::to_string(k + 3);
+        sets += ", " + key_column(k) + " = ?" + std::to_string(k + 3);
+    }
+    // Parameters after the new values: row id, version read, and the changing handle, whose
+    // own lock does not stop it.
+    auto guard = [](int first) {
+        const std::string id = "?" + std::to_string(first);
+        return " WHERE id = " + id + " AND version = ?" + std::to_string(first + 1) +
+               " AND NOT EXISTS (SELECT 1 FROM locks WHERE record = " + id + " AND NOT (pid = ?" +
+               std::to_string(first + 2) + " AND handle = ?" + std::to_string(first + 3) + "))";
+    };
+    const int after_keys = static_cast<int>(keys) + 3;
+    insert_ =
+        prepare("INSERT INTO records(version, data" + cols + ") VALUES(?1, ?2" + params + ")");
+    update_all_ = prepare("UPDATE records SET version = ?1, data = ?2" + sets + guard(after_keys));
+    update_data_ = prepare("UPDATE records SET version = ?1, data = ?2" + guard(3));
+    delete_ = prepare("DELETE FROM records" + guard(1));
+    read_ = prepare("SELECT id, version, data FROM records WHERE id = ?1");
+    begin_ = prepare("BEGIN IMMEDIATE");
+    commit_ = prepare("COMMIT");
+    rollback_ = prepare("ROLLBACK");
+    lock_ = prepare(
+        "INSERT OR IGNORE INTO locks(record, pid, started, boot, handle) VALUES(?1, ?2, ?3, ?4, "
+        "?5)");
+    holder_ = prepare("SELECT pid, started, boot, handle FROM locks WHERE record = ?1");
+    drop_stale_ = prepare(
+        "DELETE FROM locks WHERE record = ?1 AND pid = ?2 AND started = ?3 AND boot = ?4 AND "
+        "handle = ?5");
+    unlock_ = prepare("DELETE FROM locks WHERE record = ?1 AND pid = ?2 AND handle = ?3");
+    for (sqlite3_stmt* p : all_) {
+        if (p == nullptr) {
+            close();
+            return kNotRecordManagerFile;
+        }
+    }
+    seeks_.assign(keys, Statements{});
+    key_scratch_.assign(keys, std::string{});
+    for (std::size_t k = 0; k < keys; ++k)
+        key_scratch_[k].resize(layout_.keys[k].length);
+    path_ = path;
+    identity_ = FileIdentity{st.st_dev, st.st_ino};
+    return kOk;
+}
+
+void RecordFile::close(bool foreign_name) {
+    if (db_ == nullptr)
+        return;
+    for (sqlite3_stmt* p : all_)
+        sqlite3_finalize(p);
+    all_.clear();
+    seeks_.clear();
+    insert_ = update_all_ = update_data_ = delete_ = read_ = nullptr;
+    begin_ = commit_ = rollback_ = lock_ = holder_ = drop_stale_ = unlock_ = nullptr;
+    if (foreign_name) {
+        // The journal files under the name belong to the file that now bears it.
+        int persist = 1;
+        sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    }
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+sqlite3_stmt* RecordFile::prepare(const std::string& sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(st);
+        st = nullptr;
+    }
+    all_.push_back(st);
+    return st;
+}
+
+sqlite3_stmt* RecordFile::seek_statement(std::size_t key, Seek seek) {
+    sqlite3_stmt*& st = seeks_[key][static_cast<std::size_t>(seek)];
+    if (st == nullptr) {
+        st = prepare(seek_sql(key, layout_.keys[key], seek));
+        if (st == nullptr)
+            all_.pop_back();
+    }
+    return st;
+}
+
+Status RecordFile::fail(int rc) {
+    return status_of(rc);
+}
+
+void RecordFile::bind_keys(sqlite3_stmt* st, int first, const char* record) {
+    for (std::size_t k = 0; k < layout_.keys.size(); ++k) {
+        const KeySpec& key = layout_.keys[k];
+        const char* value = record + key.segments.front().offset;
+        if (key.segments.size() > 1) {
+            extract_key(key, record, key_scratch_[k].data());
+            value = key_scratch_[k].data();
+        }
+        sqlite3_bind_blob(st, first + static_cast<int>(k), value, static_cast<int>(key.length),
+                          SQLITE_STATIC);
+    }
+}
+
+namespace {
+
+Status take_row(sqlite3_stmt* st, std::size_t record_length, std::string& record, Found& found) {
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(st, 2));
+    const auto size = static_cast<std::size_t>(sqlite3_column_bytes(st, 2));
+    if (data == nullptr || size != record_length)
+        return kNotRecordManagerFile;
+    found.id = sqlite3_column_int64(st, 0);
+    found.version = sqlite3_column_int64(st, 1);
+    record.assign(data, size);
+    return kOk;
+}
+
+}  // namespace
+
+Status RecordFile::seek(std::size_t key, Seek seek, const char* value, std::int64_t after,
+                        std::string& record, Found& found) {
+    sqlite3_stmt* st = seek_statement(key, seek);
+    if (st == nullptr)
+        return kIoError;
+    ResetOnExit reset(st);
+    if (seek != Seek::kFirst && seek != Seek::kLast)
+        sqlite3_bind_blob(st, 1, value, static_cast<int>(layout_.keys[key].length), SQLITE_STATIC);
+    if (sqlite3_bind_parameter_count(st) >= 2)
+        sqlite3_bind_int64(st, 2, after);
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_DONE)
+        return seek == Seek::kEqual ? kKeyNotFound : kEndOfFile;
+    if (rc != SQLITE_ROW)
+        return fail(rc);
+    return take_row(st, layout_.record_length, record, found);
+}
+
+Status RecordFile::read(std::int64_t id, std::string& record, std::int64_t& version) {
+    ResetOnExit reset(read_);
+    sqlite3_bind_int64(read_, 1, id);
+    const int rc = sqlite3_step(read_);
+    if (rc == SQLITE_DONE)
+        return kKeyNotFound;
+    if (rc != SQLITE_ROW)
+        return fail(rc);
+    Found found;
+    const Status s = take_row(read_, layout_.record_length, record, found);
+    version = found.version;
+    return s;
+}
+
+Status RecordFile::insert(const char* record, std::int64_t version, std::int64_t& id) {
+    ResetOnExit reset(insert_);
+    sqlite3_bind_int64(insert_, 1, version);
+    sqlite3_bind_blob(insert_, 2, record, static_cast<int>(layout_.record_length), SQLITE_STATIC);
+    bind_keys(insert_, 3, record);
+    const int rc = sqlite3_step(insert_);
+    if (rc != SQLITE_DONE)
+        return fail(rc);
+    id = sqlite3_last_insert_rowid(db_);
+    return kOk;
+}
+
+Status RecordFile::run_change(sqlite3_stmt* st, bool& applied) {
+    ResetOnExit reset(st);
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE)
+        return fail(rc);
+    applied = sqlite3_changes(db_) > 0;
+    return kOk;
+}
+
+Status RecordFile::update(std::int64_t id, std::int64_t version, std::int64_t new_version,
+                          const char* record, bool keys_changed, const LockOwner& me,
+                          bool release_lock) {
+    sqlite3_stmt* st = keys_changed ? update_all_ : update_data_;
+    const int after = keys_changed ? static_cast<int>(layout_.keys.size()) + 3 : 3;
+    sqlite3_bind_int64(st, 1, new_version);
+    sqlite3_bind_blob(st, 2, record, static_cast<int>(layout_.record_length), SQLITE_STATIC);
+    if (keys_changed)
+        bind_keys(st, 3, record);
+    sqlite3_bind_int64(st, after, id);
+    sqlite3_bind_int64(st, after + 1, version);
+    sqlite3_bind_int64(st, after + 2, me.pid);
+    sqlite3_bind_int64(st, after + 3, me.handle);
+    return with_lock_release(st, id, me, release_lock, version);
+}
+
+Status RecordFile::remove(std::int64_t id, std::int64_t version, const LockOwner& me,
+                          bool release_lock) {
+    sqlite3_bind_int64(delete_, 1, id);
+    sqlite3_bind_int64(delete_, 2, version);
+    sqlite3_bind_int64(delete_, 3, me.pid);
+    sqlite3_bind_int64(delete_, 4, me.handle);
+    return with_lock_release(delete_, id, me, release_lock, version);
+}
+
+Status RecordFile::with_lock_release(sqlite3_stmt* change, std::int64_t id, const LockOwner& me,
+                                     bool release_lock, std::int64_t version) {
+    for (int attempt = 0; attempt < kStaleLockRetries; ++attempt) {
+        if (release_lock) {
+            const Status s = begin();
+            if (s != kOk)
+                return s;
+        }
+        bool applied = false;
+        Status s = run_change(change, applied);
+        if (s == kOk && applied && release_lock) {
+            s = unlock(id, me);
+            if (s == kOk)
+                s = commit();
+        }
+        if (s != kOk || !applied) {
+            if (release_lock)
+                rollback();
+            if (s != kOk)
+                return s;
+        }
+        if (applied)
+            return kOk;
+        bool retry = false;
+        s = diagnose(id, version, me, retry);
+        if (!retry)
+            return s;
+    }
+    return kRecordLocked;
+}
+
+Status RecordFile::diagnose(std::int64_t id, std::int64_t version, const LockOwner& me,
+                            bool& retry) {
+    retry = false;
+    bool held = false;
+    LockOwner holder;
+    Status s = holder_of(id, held, holder);
+    if (s != kOk)
+        return s;
+    if (held && !(holder.pid == me.pid && holder.handle == me.handle)) {
+        if (owner_alive(holder))
+            return kRecordLocked;
+        s = drop_stale(id, holder);
+        retry = s == kOk;
+        return s;
+    }
+    std::int64_t stored = 0;
+    s = read(id, diagnose_record_, stored);
+    if (s == kKeyNotFound)
+        return kConflict;
+    if (s != kOk)
+        return s;
+    if (stored != version)
+        return kConflict;
+    // Neither locked nor changed now: a lock went away in between, so try again.
+    retry = true;
+    return kOk;
+}
+
+Status RecordFile::holder_of(std::int64_t id, bool& held, LockOwner& holder) {
+    ResetOnExit reset(holder_);
+    sqlite3_bind_int64(holder_, 1, id);
+    const int rc = sqlite3_step(holder_);
+    held = rc == SQLITE_ROW;
+    if (rc == SQLITE_DONE)
+        return kOk;
+    if (rc != SQLITE_ROW)
+        return fail(rc);
+    holder = LockOwner{sqlite3_column_int64(holder_, 0), sqlite3_column_int64(holder_, 1),
+                       sqlite3_column_int64(holder_, 2), sqlite3_column_int64(holder_, 3)};
+    return kOk;
+}
+
+Status RecordFile::drop_stale(std::int64_t id, const LockOwner& holder) {
+    ResetOnExit reset(drop_stale_);
+    sqlite3_bind_int64(drop_stale_, 1, id);
+    sqlite3_bind_int64(drop_stale_, 2, holder.pid);
+    sqlite3_bind_int64(drop_stale_, 3, holder.started);
+    sqlite3_bind_int64(drop_stale_, 4, holder.boot);
+    sqlite3_bind_int64(drop_stale_, 5, holder.handle);
+    const int rc = sqlite3_step(drop_stale_);
+    return rc == SQLITE_DONE ? kOk : fail(rc);
+}
+
+Status RecordFile::begin() {
+    ResetOnExit reset(begin_);
+    const int rc = sqlite3_step(begin_);
+    return rc == SQLITE_DONE ? kOk : fail(rc);
+}
+
+Status RecordFile::commit() {
+    ResetOnExit reset(commit_);
+    const int rc = sqlite3_step(commit_);
+    return rc == SQLITE_DONE ? kOk : fail(rc);
+}
+
+void RecordFile::rollback() {
+    if (sqlite3_get_autocommit(db_))
+        return;
+    ResetOnExit reset(rollback_);
+    sqlite3_step(rollback_);
+}
+
+Status RecordFile::lock(std::int64_t id, const LockOwner& me, LockOwner* holder_out) {
+    for (int attempt = 0; attempt < kStaleLockRetries; ++attempt) {
+        {
+            ResetOnExit reset(lock_);
+            sqlite3_bind_int64(lock_, 1, id);
+            sqlite3_bind_int64(lock_, 2, me.pid);
+            sqlite3_bind_int64(lock_, 3, me.started);
+            sqlite3_bind_int64(lock_, 4, me.boot);
+            sqlite3_bind_int64(lock_, 5, me.handle);
+            const int rc = sqlite3_step(lock_);
+            if (rc != SQLITE_DONE)
+                return fail(rc);
+            if (sqlite3_changes(db_) > 0)
+                return kOk;
+        }
+        bool held = false;
+        LockOwner holder;
+        Status s = holder_of(id, held, holder);
+        if (s != kOk)
+            return s;
+        if (!held)
+            continue;
+        if (holder.same_as(me))
+            return kOk;
+        if (owner_alive(holder)) {
+            if (holder_out != nullptr)
+                *holder_out = holder;
+            return kRecordLocked;
+        }
+        s = drop_stale(id, holder);
+        if (s != kOk)
+            return s;
+    }
+    return kRecordLocked;
+}
+
+Status RecordFile::unlock(std::int64_t id, const LockOwner& me) {
+    ResetOnExit reset(unlock_);
+    sqlite3_bind_int64(unlock_, 1, id);
+    sqlite3_bind_int64(unlock_, 2, me.pid);
+    sqlite3_bind_int64(unlock_, 3, me.handle);
+    const int rc = sqlite3_step(unlock_);
+    return rc == SQLITE_DONE ? kOk : fail(rc);
+}
+
+}  // namespace coopmod::recman

@@ -1,0 +1,155 @@
+#pragma once
+// One connection to a record-manager file, which is an SQLite database: the file's layout (the
+// create specification it was made from), one row per record (its bytes, a version and one
+// column per key holding the key's value) and the record locks of every handle of every
+// process. Each key column has an index whose entries end in the row id, so records of equal
+// key value keep their order of insertion and each positioning is one indexed query. The
+// statements are prepared once per connection; every change is one transaction in the file's
+// write-ahead journal, so a killed process loses at most the change in flight.
+
+#include <sys/types.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/text.h"
+#include "recman/file_layout.h"
+#include "recman/lock_owner.h"
+#include "recman/status.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace coopmod::recman {
+
+// Where a get looks on a key path.
+enum class Seek : std::uint8_t {
+    kEqual,
+    kGreater,
+    kGreaterOrEqual,
+    kLess,
+    kLessOrEqual,
+    kFirst,
+    kLast,
+    kNext,
+    kPrevious,
+};
+inline constexpr std::size_t kSeekKinds = 9;
+
+// The row a get found.
+struct Found {
+    std::int64_t id = 0;
+    std::int64_t version = 0;
+};
+
+// The file's identity on disk, to see that the name now names another file or none.
+struct FileIdentity {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+class RecordFile {
+  public:
+    RecordFile() = default;
+    ~RecordFile();
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+
+    // Makes a new empty file at `path` with `layout`, read from `spec` (kept in the file). An
+    // existing file is replaced, unless `replace` is false (kFileExists).
+    static Status create(const std::filesystem::path& path, const FileLayout& layout,
+                         common::ConstField spec, bool replace);
+
+    // Opens an existing record-manager file for reading and writing: kFileNotFound,
+    // kNotRecordManagerFile, kIoError.
+    Status open(const std::filesystem::path& path);
+    // Closes the connection. With `foreign_name` the path now names another file or none, and
+    // the journal files beside it are left alone.
+    void close(bool foreign_name = false);
+    // True between a successful open and the close.
+    bool is_open() const { return db_ != nullptr; }
+
+    // The file's layout.
+    const FileLayout& layout() const { return layout_; }
+    // The file's identity when it was opened.
+    const FileIdentity& identity() const { return identity_; }
+    // The path it was opened under.
+    const std::filesystem::path& path() const { return path_; }
+
+    // Finds the record at `seek` on key path `key`. `value` holds the key value searched for
+    // (key length bytes; for next and previous the current record's value, with `after` its
+    // row id); first and last read neither. The record goes to `record`: kOk, or kKeyNotFound
+    // (equal) and kEndOfFile (the others) when there is none.
+    Status seek(std::size_t key, Seek seek, const char* value, std::int64_t after,
+                std::string& record, Found& found);
+    // The record with row id `id` (kKeyNotFound when it is gone).
+    Status read(std::int64_t id, std::string& record, std::int64_t& version);
+    // Adds a record (record length bytes) with version `version`; its row id goes to `id`.
+    // kDuplicateKey when a unique key already holds one of its values.
+    Status insert(const char* record, std::int64_t version, std::int64_t& id);
+    // Replaces the record with row id `id`, if it still has `version` and no owner but `me`
+    // holds a lock on it: kConflict, kRecordLocked, kDuplicateKey otherwise. `keys_changed` is
+    // false when no key value differs from the stored one. With `release_lock`, `me`'s lock on
+    // the record goes in the same transaction.
+    Status update(std::int64_t id, std::int64_t version, std::int64_t new_version,
+                  const char* record, bool keys_changed, const LockOwner& me, bool release_lock);
+    // Deletes the record with row id `id` on the same conditions as update.
+    Status remove(std::int64_t id, std::int64_t version, const LockOwner& me, bool release_lock);
+
+    // Starts a write transaction, in which a get and the lock it takes are one step.
+    Status begin();
+    // Ends the transaction, keeping its changes.
+    Status commit();
+    // Ends the transaction, dropping its changes.
+    void rollback();
+    // Locks the record with row id `id` for `me` (kOk when `me` holds it already), dropping
+    // the locks of owners that died: kRecordLocked when a live owner holds it, who then goes to
+    // `holder` when given.
+    Status lock(std::int64_t id, const LockOwner& me, LockOwner* holder = nullptr);
+    // Drops `me`'s lock on the record with row id `id`.
+    Status unlock(std::int64_t id, const LockOwner& me);
+
+  private:
+    using Statements = std::array<sqlite3_stmt*, kSeekKinds>;
+
+    sqlite3_stmt* prepare(const std::string& sql);
+    sqlite3_stmt* seek_statement(std::size_t key, Seek seek);
+    void bind_keys(sqlite3_stmt* st, int first, const char* record);
+    Status run_change(sqlite3_stmt* st, bool& applied);
+    Status diagnose(std::int64_t id, std::int64_t version, const LockOwner& me, bool& retry);
+    Status holder_of(std::int64_t id, bool& held, LockOwner& holder);
+    Status drop_stale(std::int64_t id, const LockOwner& holder);
+    Status with_lock_release(sqlite3_stmt* change, std::int64_t id, const LockOwner& me,
+                             bool release_lock, std::int64_t version);
+    Status fail(int rc);
+
+    sqlite3* db_ = nullptr;
+    std::filesystem::path path_;
+    FileIdentity identity_;
+    FileLayout layout_;
+    std::vector<Statements> seeks_;
+    std::vector<std::string> key_scratch_;
+    std::string diagnose_record_;
+    sqlite3_stmt* insert_ = nullptr;
+    sqlite3_stmt* update_all_ = nullptr;
+    sqlite3_stmt* update_data_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    sqlite3_stmt* read_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+    sqlite3_stmt* lock_ = nullptr;
+    sqlite3_stmt* holder_ = nullptr;
+    sqlite3_stmt* drop_stale_ = nullptr;
+    sqlite3_stmt* unlock_ = nullptr;
+    std::vector<sqlite3_stmt*> all_;
+};
+
+// The identity of the file a path names now; nothing when it names none.
+bool identity_of(const std::filesystem::path& path, FileIdentity& id);
+
+}  // namespace coopmod::recman

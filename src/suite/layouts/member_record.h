@@ -1,0 +1,61 @@
+#pragma once
+// The suite's member record (894 bytes), as the member routine OCLIA01 keeps it.
+
+#include "suite/layouts/record_layout.h"
+
+namespace coopmod::suite::layouts::member_record {
+
+inline constexpr std::size_t kLength = 894;
+
+inline constexpr FieldSpec kCooperative = digits("cooperative", 0, 4);
+inline constexpr FieldSpec kMemberNumber = digits("member_number", 4, 8);
+// The member code: cooperative and member number; the primary key.
+inline constexpr FieldSpec kMemberCode = group("member_code", kCooperative, kMemberNumber);
+// The cooperative again, first part of the name key.
+inline constexpr FieldSpec kNameCooperative = digits("name_cooperative", 12, 4);
+inline constexpr FieldSpec kName = text("name", 16, 35);
+// Cooperative and name: the first alternate key, the order of the member roster.
+inline constexpr FieldSpec kNameKey = group("name_key", kNameCooperative, kName);
+inline constexpr FieldSpec kAdmissionDate = date("admission_date", 323);
+// Zero while the member has not withdrawn; only such members are listed in the roster.
+inline constexpr FieldSpec kWithdrawalDate = date("withdrawal_date", 384);
+inline constexpr FieldSpec kDocumentCooperative = digits("document_cooperative", 392, 4);
+inline constexpr FieldSpec kDocumentType = text("document_type", 396, 2);
+inline constexpr FieldSpec kDocumentNumber = text("document_number", 398, 18);
+// Cooperative, document type and number of the first document (key number "0004").
+inline constexpr FieldSpec kDocumentKey =
+    group("document_key", kDocumentCooperative, kDocumentNumber);
+inline constexpr FieldSpec kSecondDocumentCooperative =
+    digits("second_document_cooperative", 416, 4);
+inline constexpr FieldSpec kSecondDocumentType = text("second_document_type", 420, 2);
+inline constexpr FieldSpec kSecondDocumentNumber = text("second_document_number", 422, 18);
+// The same for the second document (key number "0005").
+inline constexpr FieldSpec kSecondDocumentKey =
+    group("second_document_key", kSecondDocumentCooperative, kSecondDocumentNumber);
+// "N" for a member the roster lists.
+inline constexpr FieldSpec kInactiveFlag = text("inactive_flag", 479, 1);
+
+inline constexpr std::array kFields{
+    kCooperative,
+    kMemberNumber,
+    kMemberCode,
+    kNameCooperative,
+    kName,
+    kNameKey,
+    kAdmissionDate,
+    kWithdrawalDate,
+    kDocumentCooperative,
+    kDocumentType,
+    kDocumentNumber,
+    kDocumentKey,
+    kSecondDocumentCooperative,
+    kSecondDocumentType,
+    kSecondDocumentNumber,
+    kSecondDocumentKey,
+    kInactiveFlag,
+};
+
+// The member record's table.
+const RecordLayout& layout();
+
+}  // namespace coopmod::suite::layouts::member_record

@@ -1,0 +1,12 @@
+#include "suite/layouts/savings_kind_record.h"
+
+namespace coopmod::suite::layouts::savings_kind_record {
+
+static_assert(well_formed(kLength, kFields));
+
+const RecordLayout& layout() {
+    static const RecordLayout table{"savings_kind", kLength, kFields};
+    return table;
+}
+
+}  // namespace coopmod::suite::layouts::savings_kind_record

@@ -1,0 +1,202 @@
+#include "suite/loader.h"
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "suite/json_document.h"
+#include "suite/layouts/field_values.h"
+#include "suite/record_routine.h"
+#include "suite/routine_file_writer.h"
+#include "suite/routine_layouts.h"
+#include "suite/routine_table.h"
+#include "suite/windows_1252.h"
+
+namespace coopmod::suite {
+
+namespace {
+
+// One routine's records, checked and made into bytes.
+struct Batch {
+    const RoutineConfig* config = nullptr;
+    const layouts::RecordLayout* layout = nullptr;
+    std::vector<std::string> records;
+};
+
+// A refusal of the load, with what it names.
+struct Refusal {
+    std::string text;
+};
+
+// Key bytes as a message shows them: printable ASCII as it is, other bytes as \xNN.
+std::string printable(std::string_view bytes) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string s;
+    for (char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+            s += ch;
+        } else {
+            s += "\\x";
+            s += hex[c >> 4];
+            s += hex[c & 0xF];
+        }
+    }
+    return "\"" + s + "\"";
+}
+
+std::string record_name(const Batch& b, std::size_t index) {
+    return b.config->name + " record " + std::to_string(index + 1);
+}
+
+// The value of a key, its segments of the record joined.
+std::string key_value(const RoutineKey& key, std::string_view record) {
+    std::string v;
+    for (const Segment& s : key.segments)
+        v.append(record.substr(s.offset, s.length));
+    return v;
+}
+
+// Makes one record's bytes from its fields; throws a Refusal naming the field.
+std::string make_record(const Batch& b, std::size_t index, const JsonValue& fields) {
+    if (fields.type != JsonValue::Type::Object)
+        throw Refusal{record_name(b, index) + ": an object of fields expected"};
+    std::string record(b.layout->length, ' ');
+    const common::Field bytes{record.data(), record.size()};
+    layouts::put_empty(*b.layout, bytes);
+    for (const auto& [name, value] : fields.members) {
+        const std::string where = record_name(b, index) + ", field \"" + name + "\": ";
+        const layouts::FieldSpec* f = b.layout->find(name);
+        if (f == nullptr)
+            throw Refusal{record_name(b, index) + ": unknown field \"" + name + "\""};
+        if (value.type != JsonValue::Type::String && value.type != JsonValue::Type::Number)
+            throw Refusal{where + "a string or a number expected"};
+        std::string text;
+        std::string refused;
+        if (!utf8_to_windows_1252(value.text, text, refused))
+            throw Refusal{where + "the character \"" + refused +
+                          "\" has no place in the Windows-1252 code page"};
+        if (const std::string why = layouts::put_value(*f, bytes, text); !why.empty())
+            throw Refusal{where + why};
+    }
+    return record;
+}
+
+// Checks that no two records of a batch share the value of a unique key.
+void check_unique_in_file(const Batch& b) {
+    for (std::size_t k = 0; k < b.config->keys.size(); ++k) {
+        const RoutineKey& key = b.config->keys[k];
+        if (key.duplicates)
+            continue;
+        std::map<std::string, std::size_t> seen;
+        for (std::size_t i = 0; i < b.records.size(); ++i) {
+            const std::string v = key_value(key, b.records[i]);
+            const auto [it, fresh] = seen.emplace(v, i);
+            if (!fresh)
+                throw Refusal{record_name(b, i) + ": duplicate key " + std::to_string(k) + " " +
+                              printable(v) + ", the same as " + record_name(b, it->second)};
+        }
+    }
+}
+
+// Every routine's records of the document, checked.
+std::vector<Batch> prepare(const JsonValue& doc) {
+    if (doc.type != JsonValue::Type::Object)
+        throw Refusal{"an object of routines and their records expected"};
+    std::vector<Batch> batches;
+    for (const auto& [routine, records] : doc.members) {
+        Batch b;
+        b.config = find_routine_config(routine);
+        b.layout = routine_layout(routine);
+        if (b.config == nullptr)
+            throw Refusal{"unknown routine \"" + routine + "\""};
+        if (b.layout == nullptr)
+            throw Refusal{"routine \"" + routine + "\" has no record layout to load by"};
+        for (const Batch& other : batches)
+            if (other.config == b.config)
+                throw Refusal{"routine \"" + routine + "\" is given twice"};
+        if (records.type != JsonValue::Type::Array)
+            throw Refusal{b.config->name + ": a list of records expected"};
+        for (std::size_t i = 0; i < records.items.size(); ++i)
+            b.records.push_back(make_record(b, i, records.items[i]));
+        check_unique_in_file(b);
+        batches.push_back(std::move(b));
+    }
+    return batches;
+}
+
+// Adds every batch to its routine's file, each in a transaction of its own that is kept only
+// when every batch went in; on a refusal nothing stays.
+void write_all(const runtime::PathMapper& paths, std::vector<Batch>& batches) {
+    std::vector<std::unique_ptr<RoutineFileWriter>> writers;
+    try {
+        for (Batch& b : batches) {
+            auto& w = writers.emplace_back(std::make_unique<RoutineFileWriter>(paths, *b.config));
+            if (!w->ok())
+                throw Refusal{b.config->name + ": " + w->error()};
+            for (std::size_t i = 0; i < b.records.size(); ++i) {
+                const recman::Status s = w->insert(b.records[i]);
+                if (s == recman::kDuplicateKey) {
+                    const int k = w->taken_key(b.records[i]);
+                    std::string which = "a unique key";
+                    if (k >= 0)
+                        which = "key " + std::to_string(k) + " " +
+                                printable(key_value(b.config->keys[static_cast<std::size_t>(k)],
+                                                    b.records[i]));
+                    throw Refusal{record_name(b, i) + ": duplicate " + which +
+                                  ", already in the installation"};
+                }
+                if (s != recman::kOk)
+                    throw Refusal{record_name(b, i) + ": could not be written (status " +
+                                  std::to_string(s) + ")"};
+            }
+        }
+    } catch (const Refusal&) {
+        for (auto& w : writers)
+            w->rollback();
+        throw;
+    }
+    for (std::size_t i = 0; i < writers.size(); ++i) {
+        if (const recman::Status s = writers[i]->commit(); s != recman::kOk) {
+            for (std::size_t j = i + 1; j < writers.size(); ++j)
+                writers[j]->rollback();
+            throw Refusal{batches[i].config->name + ": its records could not be kept (status " +
+                          std::to_string(s) + ")"};
+        }
+    }
+}
+
+}  // namespace
+
+LoadResult load_records(runtime::Runtime& rt, std::string_view json_text) {
+    LoadResult result;
+    JsonValue doc;
+    if (!parse_json(json_text, doc, result.error)) {
+        result.error = "not a JSON file of records: " + result.error;
+        return result;
+    }
+    std::vector<Batch> batches;
+    try {
+        batches = prepare(doc);
+        write_all(rt.paths(), batches);
+    } catch (const Refusal& r) {
+        result.error = r.text + "; nothing was loaded";
+        return result;
+    }
+    for (const Batch& b : batches)
+        result.loaded.emplace_back(b.config->name, b.records.size());
+    result.ok = true;
+    return result;
+}
+
+LoadResult load_file(runtime::Runtime& rt, const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return LoadResult{false, "cannot read " + file.string(), {}};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return load_records(rt, text.str());
+}
+
+}  // namespace coopmod::suite

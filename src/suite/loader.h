@@ -1,0 +1,41 @@
+#pragma once
+// The loader: records given by field name in a JSON file, put into the keyed files of the
+// suite's record routines through the routines themselves.
+//
+// The file is one object; each member names a routine and holds a list of records, each an
+// object of field names (the routine's record layout) and values: strings, or numbers written
+// as JSON numbers. Text is given in UTF-8 and stored in Windows-1252, one byte per character.
+// Fields left out keep their empty value (spaces, zeros, a zero date, packed zero).
+//
+//   {"OCLIA01": [{"cooperative": "0001", "member_number": "00000012", "name": "PEÑA ROSA"}],
+//    "OAHOA02": [{"cooperative": "0001", "balance": "1520.75", ...}]}
+//
+// A file is loaded whole or not at all: every record is checked first (unknown routine or
+// field, a value that does not fit its field, a key that a unique key already holds, in the
+// file or in the installation), and a refusal names the routine, the record and the field.
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "runtime/runtime.h"
+
+namespace coopmod::suite {
+
+// What a load did: per routine, in the file's order, the records it put; or why it refused.
+struct LoadResult {
+    bool ok = false;
+    std::string error;
+    std::vector<std::pair<std::string, std::size_t>> loaded;
+};
+
+// Loads the records of a JSON text into the routines' files of the runtime's installation.
+LoadResult load_records(runtime::Runtime& rt, std::string_view json_text);
+
+// Loads the records of a JSON file.
+LoadResult load_file(runtime::Runtime& rt, const std::filesystem::path& file);
+
+}  // namespace coopmod::suite

@@ -1,0 +1,26 @@
+#include "suite/report_log.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+namespace coopmod::suite {
+
+void write_report(runtime::Runtime& rt, std::string_view text) {
+    const common::Timestamp now = rt.clock().now();
+    const std::string line = now.date + " " + now.time + " " + std::string(text);
+    std::cerr << line << "\n";
+    const auto path = rt.paths().map(kReportLogFile);
+    if (!path)
+        return;
+    std::error_code ec;
+    std::filesystem::create_directories(path->parent_path(), ec);
+    std::ofstream out(*path, std::ios::binary | std::ios::app);
+    out << line << "\n";
+    out.flush();
+    if (!out)
+        std::cerr << "coopmod: cannot write the report log " << path->string() << "\n";
+}
+
+}  // namespace coopmod::suite

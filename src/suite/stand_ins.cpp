@@ -1,0 +1,25 @@
+#include "suite/stand_ins.h"
+
+#include "suite/catalog_paths.h"
+#include "suite/file_services.h"
+#include "suite/message_routine.h"
+#include "suite/reports.h"
+#include "suite/routine_table.h"
+#include "suite/savings_computations.h"
+#include "suite/text_cleaning.h"
+#include "suite/usage_log.h"
+
+namespace coopmod::suite {
+
+void add_stand_ins(runtime::Runtime& rt) {
+    add_record_routines(rt);
+    add_reports(rt);
+    add_catalog_paths(rt);
+    add_file_services(rt);
+    add_usage_log(rt);
+    add_text_cleaning(rt);
+    add_message_routine(rt);
+    add_savings_computations(rt);
+}
+
+}  // namespace coopmod::suite
