@@ -18,6 +18,9 @@ constexpr std::size_t kResultWidth = 2;
 constexpr std::size_t kIntegerWidth = 2;
 // CTX-ABORT-REPORT while the run ends after the report.
 constexpr char kRunEnds = 'S';
+// SCONR31's return code: a failure was shown. A table program that ends the run after a failed
+// catalog lookup hands this code on, so its caller does not read the run's end as success.
+constexpr std::int32_t kFailureShown = 1;
 
 std::string text_of(common::ConstField f) {
     return std::string(common::trim_right(common::view(f)));
@@ -36,7 +39,7 @@ class Sconr31 : public runtime::Program {
         if (ctx.abort_report()[0] == kRunEnds)
             text += "; the run ends";
         write_report(rt, text);
-        set_return_code(0);
+        set_return_code(kFailureShown);
     }
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // The suite's report routines that the table access programs call: SCONR31 shows a failed
 // record-manager operation, SCONR01 a program that the file catalog does not hold. Both write
-// to the installation's report log (report_log.h) and answer with return code 0.
+// to the installation's report log (report_log.h). SCONR31 answers with return code 1 (a
+// failure was shown), SCONR01 with 0.
 
 #include "runtime/runtime.h"
 

@@ -37,8 +37,10 @@ TEST_F(ReportsTest, Sconr31WritesProgramOperationAndStatusToTheLog) {
     common::binary::put16(operation, 3);
     common::binary::put16(status, 80);
     ::testing::internal::CaptureStderr();
-    rt.call("SCONR31",
-            {ctx.bytes(), common::Field{program}, common::Field{operation}, common::Field{status}});
+    // A non-zero code: a run ended after this report must not read as a success.
+    EXPECT_EQ(rt.call("SCONR31", {ctx.bytes(), common::Field{program}, common::Field{operation},
+                                  common::Field{status}}),
+              1);
     const std::string err = ::testing::internal::GetCapturedStderr();
     const std::string line =
         "20261226 10000000 SCONR31 FVDRA01: operation 3 failed with status 80\n";
