@@ -30,7 +30,7 @@ struct KeySpec {
 // What a record-manager file keeps of its create specification.
 struct FileLayout {
     std::size_t record_length = 0;
-    std::int16_t page_size = 0;  // as the specification gave it
+    std::int16_t page_size = 0;  // as the create specification gave it
     std::int16_t file_flags = 0;
     std::vector<KeySpec> keys;
 };

@@ -20,7 +20,7 @@ constexpr auto kLockWaitPause = std::chrono::milliseconds(2);
 // Open mode of a create that must not replace an existing file.
 constexpr std::int16_t kCreateKeepExisting = -1;
 
-// Lock biases and the operations they apply to.
+// A lock bias is a multiple of this added to a get operation's number.
 constexpr int kBiasStep = 100;
 
 std::atomic<std::uint32_t> next_manager{1};
@@ -70,6 +70,15 @@ bool has_value(const KeySpec& key, const char* record, const char* value) {
     return true;
 }
 
+// The file name of an open or create: the key buffer up to its first NUL byte (the mapping
+// drops trailing blanks; inner blanks belong to the name).
+std::string_view file_name_in(common::ConstField key) {
+    const void* nul = std::memchr(key.data(), '\0', key.size());
+    const std::size_t n =
+        nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - key.data()) : key.size();
+    return {key.data(), n};
+}
+
 }  // namespace
 
 struct RecordManager::Handle {
@@ -94,13 +103,6 @@ struct RecordManager::Handle {
         conflict = -1;
     }
 };
-
-std::string_view file_name_in(common::ConstField key) {
-    const void* nul = std::memchr(key.data(), '\0', key.size());
-    const std::size_t n =
-        nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - key.data()) : key.size();
-    return {key.data(), n};
-}
 
 RecordManager::RecordManager()
     : id_(next_manager.fetch_add(1) ^ (static_cast<std::uint32_t>(::getpid()) << 12)) {
@@ -129,9 +131,11 @@ std::size_t RecordManager::open_handles() const {
 }
 
 std::int64_t RecordManager::new_version() {
-    // A new record's version is drawn at random, so that a row id that a delete freed and an
-    // insert took again never matches a version read before the delete.
-    std::uint64_t z = (version_state_ += 0x9E3779B97F4A7C15ULL);
+    // A new record's version is drawn at random (splitmix64, the process id mixed in for a
+    // forked child), so that a row id that a delete freed and an insert took again never
+    // matches a version read before the delete.
+    std::uint64_t z =
+        (version_state_ += 0x9E3779B97F4A7C15ULL) ^ (static_cast<std::uint64_t>(::getpid()) << 40);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
     z ^= z >> 31;
@@ -298,7 +302,7 @@ Status RecordManager::get(Handle& h, Request& r, int op, LockMode mode) {
         h.search.assign(r.key.data(), spec.length);
     }
     const std::int64_t reread = seek == Seek::kEqual ? h.conflict : -1;
-    const LockOwner me = lock_owner(h.serial);
+    const LockOwner me = mode == LockMode::kNone ? LockOwner{} : lock_owner(h.serial);
 
     Status s;
     Found found;

@@ -31,7 +31,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 #include "common/text.h"
@@ -87,9 +86,5 @@ class RecordManager {
     std::vector<std::uint32_t> free_;
     std::uint64_t version_state_;
 };
-
-// The file name of an open or create: the key buffer up to its first NUL byte (trailing
-// blanks are dropped by the mapping; inner blanks belong to the name).
-std::string_view file_name_in(common::ConstField key);
 
 }  // namespace coopmod::recman

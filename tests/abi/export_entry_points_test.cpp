@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "abi_installation.h"
+#include "suite/loader.h"
+
+namespace coopmod::abi_testing {
+namespace {
+
+const std::filesystem::path kExamples = std::filesystem::path(COOPMOD_SOURCE_DIR) / "examples";
+
+std::string read(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ExportEntryPoints : public AbiInstallation {
+  protected:
+    void SetUp() override {
+        AbiInstallation::SetUp();
+        auto rt = make_runtime(root_);
+        const suite::LoadResult r = suite::load_file(*rt, kExamples / "cooperative.json");
+        ASSERT_TRUE(r.ok) << r.error;
+    }
+};
+
+TEST_F(ExportEntryPoints, EachProgramWritesItsFileFromTheCommonAreaAlone) {
+    EXPECT_EQ(FQMZT12A(ctx()), 0);
+    EXPECT_EQ(FQMZT13A(ctx()), 0);
+    for (const char* name :
+         {"Detalle_Depositos_por_Socios.txt", "Padron_Socios_con_Aportaciones.txt"})
+        EXPECT_EQ(read(on_c("kelu/exportar/" + std::string(name))),
+                  read(kExamples / "expected" / name))
+            << name;
+    EXPECT_EQ(common::view(area().running_program()), "Fqmzt13a" + std::string(27, ' '));
+}
+
+TEST_F(ExportEntryPoints, ANullCommonAreaIsRefused) {
+    EXPECT_EQ(FQMZT12A(nullptr), -1);
+    EXPECT_EQ(FQMZT13A(nullptr), -1);
+}
+
+}  // namespace
+}  // namespace coopmod::abi_testing
