@@ -26,10 +26,13 @@ bool is_blank(ConstField f) {
 }
 
 void to_upper(Field f) {
-    for (char& c : f) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
+    for (char& c : f)
+        c = upper(c);
+}
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return upper(x) == upper(y); });
 }
 
 Field sub(Field f, std::size_t offset, std::size_t width) {

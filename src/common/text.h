@@ -43,6 +43,14 @@ bool is_blank(ConstField f);
 // Turns the ASCII letters of a field into capitals, whatever the machine's locale.
 void to_upper(Field f);
 
+// One character in capitals, whatever the machine's locale.
+constexpr char upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// True when two texts differ at most in the letter case of their ASCII letters.
+bool equal_ignoring_case(std::string_view a, std::string_view b);
+
 // The bytes [offset, offset + width) of a field; the range must lie inside it.
 Field sub(Field f, std::size_t offset, std::size_t width);
 // The bytes [offset, offset + width) of a read-only field.

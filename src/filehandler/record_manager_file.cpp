@@ -4,6 +4,7 @@
 
 #include "common/binary.h"
 #include "filehandler/file_status.h"
+#include "recman/file_layout.h"
 #include "recman/operations.h"
 #include "recman/status.h"
 
@@ -13,33 +14,21 @@ namespace {
 
 constexpr std::string_view kRecordManager = "_BTRV";
 
-// The create specification of a work file: a 16-byte file part and one 16-byte part for its
-// single key segment.
-constexpr std::size_t kFilePart = 16;
-constexpr std::size_t kSegmentPart = 16;
-constexpr std::size_t kCreateSpecSize = kFilePart + kSegmentPart;
 // Work files are small and short-lived; this page size suits any of their record lengths.
 constexpr std::int16_t kWorkFilePageSize = 4096;
 // No file flags and no key flags: one key, unique, never changed by a rewrite.
 constexpr std::int16_t kWorkFileFlags = 0;
-constexpr std::int16_t kPrimaryKeyFlags = 0;
 // The key number of a create that replaces a file of the same name, and of every other call.
 constexpr std::int16_t kPrimaryKey = 0;
 
-std::array<char, kCreateSpecSize> create_spec(KeyLayout layout) {
-    using common::binary::put16;
-    std::array<char, kCreateSpecSize> spec;
-    spec.fill('0');
-    const common::Field s{spec.data(), spec.size()};
-    put16(common::sub(s, 0, 2), static_cast<std::int16_t>(layout.record_length));
-    put16(common::sub(s, 2, 2), kWorkFilePageSize);
-    put16(common::sub(s, 4, 2), 1);
-    put16(common::sub(s, 10, 2), kWorkFileFlags);
-    // Positions in the record count from 1.
-    put16(common::sub(s, kFilePart + 0, 2), static_cast<std::int16_t>(layout.key_offset + 1));
-    put16(common::sub(s, kFilePart + 2, 2), static_cast<std::int16_t>(layout.key_length));
-    put16(common::sub(s, kFilePart + 4, 2), kPrimaryKeyFlags);
-    return spec;
+std::vector<char> create_spec(KeyLayout layout) {
+    recman::FileLayout file;
+    file.record_length = layout.record_length;
+    file.page_size = kWorkFilePageSize;
+    file.file_flags = kWorkFileFlags;
+    file.keys.push_back(
+        {{{layout.key_offset, layout.key_length}}, layout.key_length, false, false});
+    return recman::write_create_spec(file);
 }
 
 // The file status of a record-manager status that has no meaning of its own for the operation.

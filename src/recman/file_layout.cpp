@@ -91,6 +91,38 @@ LayoutResult parse_create_spec(common::ConstField spec) {
     return out;
 }
 
+std::vector<char> write_create_spec(const FileLayout& layout) {
+    std::size_t segments = 0;
+    for (const KeySpec& k : layout.keys)
+        segments += k.segments.size();
+    // The bytes between the values are fillers; "0" characters, as the suite's routines write.
+    std::vector<char> spec(kFilePartSize + kSegmentPartSize * segments, '0');
+    const common::Field all{spec.data(), spec.size()};
+    using common::binary::put16;
+    put16(all.subspan(kRecordLengthAt, 2), static_cast<std::int16_t>(layout.record_length));
+    put16(all.subspan(kPageSizeAt, 2), layout.page_size);
+    put16(all.subspan(kKeyCountAt, 2), static_cast<std::int16_t>(layout.keys.size()));
+    put16(all.subspan(kFileFlagsAt, 2), layout.file_flags);
+    std::size_t at = kFilePartSize;
+    for (const KeySpec& k : layout.keys) {
+        std::int16_t own = 0;
+        if (k.duplicates)
+            own |= kKeyDuplicates;
+        if (k.modifiable)
+            own |= kKeyModifiable;
+        for (std::size_t i = 0; i < k.segments.size(); ++i, at += kSegmentPartSize) {
+            const common::Field part = all.subspan(at, kSegmentPartSize);
+            const bool more = i + 1 < k.segments.size();
+            put16(part.subspan(kPositionAt, 2),
+                  static_cast<std::int16_t>(k.segments[i].offset + 1));
+            put16(part.subspan(kLengthAt, 2), static_cast<std::int16_t>(k.segments[i].length));
+            put16(part.subspan(kFlagsAt, 2),
+                  static_cast<std::int16_t>(more ? own | kKeySegmented : own));
+        }
+    }
+    return spec;
+}
+
 void extract_key(const KeySpec& key, const char* record, char* out) {
     for (const Segment& s : key.segments) {
         std::memcpy(out, record + s.offset, s.length);

@@ -60,6 +60,10 @@ struct LayoutResult {
 // and key flags other than duplicates, modifiable and segmented.
 LayoutResult parse_create_spec(common::ConstField spec);
 
+// The create specification of a layout, the inverse of parse_create_spec: "0" characters in
+// the bytes that carry no value. For files of our own (work files, the suite's data files).
+std::vector<char> write_create_spec(const FileLayout& layout);
+
 // Writes the value of `key` in `record` (at least the record length) to `out` (key length bytes).
 void extract_key(const KeySpec& key, const char* record, char* out);
 

@@ -34,18 +34,7 @@ std::string safe_part(std::string_view part) {
     return s;
 }
 
-char upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool same_letters(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (upper(a[i]) != upper(b[i]))
-            return false;
-    return true;
-}
+using common::upper;
 
 // The name part as the folder already holds it when it differs only in letter case, since the
 // suite writes one name in several cases and means one file; else the part as given.
@@ -56,7 +45,7 @@ std::string existing_spelling(const std::filesystem::path& folder, const std::st
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
          it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (same_letters(name, part))
+        if (common::equal_ignoring_case(name, part))
             return name;
     }
     return part;

@@ -27,8 +27,7 @@ std::string Runtime::key_of(std::string_view name) {
     while (!key.empty() && key.back() == '\0')
         key.pop_back();
     for (char& c : key)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+        c = common::upper(c);
     return key;
 }
 

@@ -24,22 +24,7 @@ using runtime::Args;
 
 using recman::kPositionBlockSize;
 
-// Create specification: a 16-byte file part, then 16 bytes per key segment, 2-byte integers
-// at these offsets of their part and "0" characters in the bytes between.
-constexpr std::size_t kSpecPartSize = 16;
-constexpr std::size_t kRecordLengthAt = 0;
-constexpr std::size_t kPageSizeAt = 2;
-constexpr std::size_t kKeyCountAt = 4;
-constexpr std::size_t kFileFlagsAt = 10;
-constexpr std::size_t kSegmentPositionAt = 0;  // counted from 1 in the record
-constexpr std::size_t kSegmentLengthAt = 2;
-constexpr std::size_t kSegmentFlagsAt = 4;
 constexpr std::int16_t kNoFileFlags = 0;
-constexpr char kSpecFiller = '0';
-
-void put16_at(Field f, std::size_t at, std::int16_t v) {
-    common::binary::put16(f.subspan(at, 2), v);
-}
 
 // Open mode of the routine's own open: reading and writing.
 constexpr std::int16_t kOpenNormal = 0;
@@ -226,30 +211,21 @@ void add_record_routine(runtime::Runtime& rt, const RoutineConfig& config) {
 }
 
 std::vector<char> create_spec(const RoutineConfig& c) {
-    std::size_t segments = 0;
-    for (const RoutineKey& k : c.keys)
-        segments += k.segments.size();
-    std::vector<char> spec(kSpecPartSize * (1 + segments), kSpecFiller);
-    const Field all{spec};
-    put16_at(all, kRecordLengthAt, static_cast<std::int16_t>(c.record_length));
-    put16_at(all, kPageSizeAt, c.page_size);
-    put16_at(all, kKeyCountAt, static_cast<std::int16_t>(c.keys.size()));
-    put16_at(all, kFileFlagsAt, kNoFileFlags);
-    std::size_t at = kSpecPartSize;
+    recman::FileLayout layout;
+    layout.record_length = c.record_length;
+    layout.page_size = c.page_size;
+    layout.file_flags = kNoFileFlags;
     for (const RoutineKey& k : c.keys) {
-        for (std::size_t s = 0; s < k.segments.size(); ++s, at += kSpecPartSize) {
-            std::int16_t flags = recman::kKeyModifiable;
-            if (k.duplicates)
-                flags |= recman::kKeyDuplicates;
-            if (s + 1 < k.segments.size())
-                flags |= recman::kKeySegmented;
-            const Field part = all.subspan(at, kSpecPartSize);
-            put16_at(part, kSegmentPositionAt, static_cast<std::int16_t>(k.segments[s].offset + 1));
-            put16_at(part, kSegmentLengthAt, static_cast<std::int16_t>(k.segments[s].length));
-            put16_at(part, kSegmentFlagsAt, flags);
+        recman::KeySpec key;
+        for (const Segment& s : k.segments) {
+            key.segments.push_back({s.offset, s.length});
+            key.length += s.length;
         }
+        key.duplicates = k.duplicates;
+        key.modifiable = true;
+        layout.keys.push_back(std::move(key));
     }
-    return spec;
+    return recman::write_create_spec(layout);
 }
 
 std::int16_t create_routine_file(runtime::Runtime& rt, const RoutineConfig& config) {
