@@ -83,6 +83,7 @@ int run_demo(const DemoCommandOptions& o) {
         context.process_date = std::string(suite::kDemoDate);
         const auto folder = rt->paths().map(exports::export_name(context.drive[0], ""));
         const WrittenFiles written(folder.value_or(std::filesystem::path{}));
+        bool failed = false;
         for (std::string_view program : kExportPrograms) {
             if (!rt->has(program))
                 continue;
@@ -91,12 +92,16 @@ int run_demo(const DemoCommandOptions& o) {
             common::ContextBuffer buffer;
             fill_context(context, context.process_date, buffer.area());
             const runtime::Arg args[] = {buffer.bytes()};
-            if (const std::int32_t rc = rt->run(program, args); rc != 0)
-                std::cerr << "coopmod demo: " << program << " ended with return code " << rc
+            try {
+                rt->call(program, args);
+            } catch (const runtime::RunEnded& end) {
+                std::cerr << "coopmod demo: " << program << ": the run ended with code " << end.code
                           << "\n";
+                failed = true;
+            }
         }
         written.print(std::cout);
-        return 0;
+        return failed ? 1 : 0;
     } catch (const DemoError& e) {
         std::cerr << "coopmod demo: " << root.string() << ": " << e.text << "\n";
     } catch (const std::exception& e) {

@@ -21,11 +21,10 @@ struct RunOptions {
     ContextOptions context;
 };
 
-// The exit code of a program's return code: the code itself where the shell can carry it.
-int exit_code_of(std::int32_t rc) {
-    if (rc == 0)
-        return 0;
-    return (rc > 0 && rc < 256) ? rc : 1;
+// The exit code of a run that was ended rather than returned from: its code where the shell
+// can carry it.
+int exit_code_of(std::int32_t code) {
+    return (code > 0 && code < 256) ? code : 1;
 }
 
 int run_program(const RunOptions& o) {
@@ -40,10 +39,19 @@ int run_program(const RunOptions& o) {
         const auto folder = rt->paths().map(exports::export_name(o.context.drive[0], ""));
         const WrittenFiles written(folder.value_or(std::filesystem::path{}));
         const runtime::Arg args[] = {buffer.bytes()};
-        const std::int32_t rc = rt->run(o.program, args);
-        written.print(std::cout);
-        std::cout << o.program << " ended with return code " << rc << "\n";
-        return exit_code_of(rc);
+        // A program that returns has done its steps, whatever its return code (that of its last
+        // call by name); a run that was ended instead failed.
+        try {
+            const std::int32_t rc = rt->call(o.program, args);
+            written.print(std::cout);
+            std::cout << o.program << " returned with return code " << rc << "\n";
+            return 0;
+        } catch (const runtime::RunEnded& end) {
+            written.print(std::cout);
+            std::cerr << "coopmod run: " << o.program << ": the run ended with code " << end.code
+                      << "\n";
+            return exit_code_of(end.code);
+        }
     } catch (const std::exception& e) {
         std::cerr << "coopmod run: " << o.program << ": " << e.what() << "\n";
         return 1;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "common/context_area.h"
 #include "common/display.h"
 #include "common/export_forms.h"
 #include "common/packed.h"
+#include "common/record_access.h"
 #include "exports/export_line.h"
 #include "exports/export_names.h"
 #include "exports/suite_access.h"
@@ -61,8 +63,10 @@ constexpr std::string_view kTermDepositCode = "18";
 
 constexpr common::EditPicture kTermPicture = common::EditPicture::parse("BZZZZ");
 constexpr common::EditPicture kRatePicture = common::EditPicture::parse("ZZZZZ.ZZZ");
-// The rate column shows 3 decimals; the product's rate has one more, which is dropped.
+// The rate column shows 3 decimals; the product's rate has 4, and its last one is dropped by
+// an integer division of its digits.
 constexpr int kRateColumnScale = 3;
+constexpr std::int64_t kDroppedDecimal = 10;
 
 enum Column {
     kMemberCode,
@@ -99,7 +103,6 @@ void put_account_number(common::ConstField record, Field out) {
 class Fqmzt12a final : public runtime::Program {
   public:
     Fqmzt12a() : export_file_(line_layout().length()) {
-        saved_block_.fill(' ');
         account_.fill(' ');
         member_.fill(' ');
         product_.fill(' ');
@@ -116,7 +119,7 @@ class Fqmzt12a final : public runtime::Program {
             database_module_loaded_ = true;
         }
         common::move_text(ctx.running_program(), kRunningProgram);
-        std::copy_n(ctx.saved_block().begin(), saved_block_.size(), saved_block_.begin());
+        saved_block_.assign(ctx.saved_block().data(), ctx.saved_block().size());
 
         export_file_.assign(export_name(ctx.drive()[0], kExportFile));
         export_file_.open_output(rt);
@@ -139,7 +142,7 @@ class Fqmzt12a final : public runtime::Program {
         common::fill(account::kAccountKey.in(Field{account_}), '0');
         std::copy_n(ctx.cooperative().begin(), account::kCooperative.width,
                     account::kCooperative.in(Field{account_}).begin());
-        if (!call_account_routine(rt, ctx, routine, kStartNotLess))
+        if (!call_account_routine(rt, ctx, routine, common::kStartNotLessCode))
             return;
         for (;;) {
             if (common::view(account::kCooperative.in(Field{account_})) !=
@@ -147,7 +150,7 @@ class Fqmzt12a final : public runtime::Program {
                 return;
             if (listed(Field{account_}) && !list_account(rt, ctx))
                 return;
-            if (!call_account_routine(rt, ctx, routine, kReadNext))
+            if (!call_account_routine(rt, ctx, routine, common::kReadNextCode))
                 return;
         }
     }
@@ -190,9 +193,9 @@ class Fqmzt12a final : public runtime::Program {
         const common::Decimal rate =
             term_deposit
                 ? common::packed::read_decimal(account::kTermRate.in(acc), account::kTermRate.scale)
-                : common::Decimal(
-                      common::packed::read(product::kInterestRate.in(Field{product_})) / 10,
-                      kRateColumnScale);
+                : common::Decimal(common::packed::read(product::kInterestRate.in(Field{product_})) /
+                                      kDroppedDecimal,
+                                  kRateColumnScale);
         kRatePicture.edit(rate, layout.column(line, kRate));
         common::kGroupedSignedAmountPicture.edit(
             common::packed::read_decimal(account::kBalance.in(acc), account::kBalance.scale),
@@ -235,7 +238,7 @@ class Fqmzt12a final : public runtime::Program {
                     product::kCooperative.in(prod).begin());
         std::copy_n(account::kProductCode.in(Field{account_}).begin(), product::kProductCode.width,
                     product::kProductCode.in(prod).begin());
-        access_.set(kReadByKey, kPrimaryKey);
+        access_.set(common::kReadByKeyCode, common::kPrimaryKey);
         call(rt, kProductRoutine, access_.arguments(ctx, prod, product_key_areas_.fields()));
         if (access_.found())
             return true;
@@ -259,7 +262,7 @@ class Fqmzt12a final : public runtime::Program {
         }
         common::fill(kind::kKeyBlanks.in(k), ' ');
         common::move_text(kind::kSavingsKind.in(k), kSavingsKind);
-        access_.set(kReadByKey, kPrimaryKey);
+        access_.set(common::kReadByKeyCode, common::kPrimaryKey);
         call(rt, kKindRoutine, access_.arguments(ctx, k, kind_key_areas_.fields()));
         return access_.found() || access_.not_found();
     }
@@ -287,7 +290,7 @@ class Fqmzt12a final : public runtime::Program {
     // One call of the account routine; true when it found an account.
     bool call_account_routine(runtime::Runtime& rt, const common::ContextArea& ctx,
                               std::string_view routine, std::string_view operation) {
-        access_.set(operation, kPrimaryKey);
+        access_.set(operation, common::kPrimaryKey);
         call(rt, routine, access_.arguments(ctx, account_, account_key_areas_.fields()));
         return access_.found();
     }
@@ -295,21 +298,24 @@ class Fqmzt12a final : public runtime::Program {
     // One lookup of the member routine; true when it found the member or answered not found.
     bool call_member_routine(runtime::Runtime& rt, const common::ContextArea& ctx,
                              std::string_view key_number) {
-        access_.set(kReadByKey, key_number);
+        access_.set(common::kReadByKeyCode, key_number);
         call(rt, kMemberRoutine, access_.arguments(ctx, member_, member_key_areas_.fields()));
         return access_.found() || access_.not_found();
     }
 
+    // Static data. The area starts as spaces (record and key areas, the blank field), then the
+    // declared values: the flag off, the result zero, "18", the open mode "00r".
     bool database_module_loaded_ = false;
-    std::array<char, 88> saved_block_;
+    // CTX-SAVED-BLOCK as it stood at the start of the last run; not used further.
+    std::string saved_block_;
     std::array<char, account::kLength> account_;
     std::array<char, member::kLength> member_;
     std::array<char, product::kLength> product_;
     std::array<char, kind::kLength> kind_;
-    UnsetKeyAreas account_key_areas_{29, 12, 44, 24, 22, 21};
-    UnsetKeyAreas member_key_areas_{15, 30, 92, 52, 52, 132, 22, 22, 22, 22, 11, 49};
-    UnsetKeyAreas product_key_areas_{10};
-    UnsetKeyAreas kind_key_areas_{34};
+    UnsetKeyAreas account_key_areas_{account::kRoutineKeyAreas};
+    UnsetKeyAreas member_key_areas_{member::kRoutineKeyAreas};
+    UnsetKeyAreas product_key_areas_{product::kRoutineKeyAreas};
+    UnsetKeyAreas kind_key_areas_{kind::kRoutineKeyAreas};
     RecordAccessFields access_;
     // The computations' result: packed, 15 digits, zero at the first call and never reset.
     std::array<char, 8> result_;

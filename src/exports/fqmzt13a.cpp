@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "common/context_area.h"
 #include "common/export_forms.h"
 #include "common/packed.h"
+#include "common/record_access.h"
 #include "exports/export_line.h"
 #include "exports/export_names.h"
 #include "exports/suite_access.h"
@@ -29,6 +31,8 @@ constexpr std::string_view kMemberRoutine = "OCLIA01";
 constexpr std::string_view kContributionRoutine = "OAPOA02";
 constexpr std::string_view kAlternativeContributionRoutine = "OAPOA13";
 
+// The member number of the walk's start.
+constexpr std::string_view kZeroMemberNumber = "00000000";
 // A member is listed while these hold.
 constexpr std::string_view kNotWithdrawn = "00000000";
 constexpr std::string_view kListedFlag = "N";
@@ -51,7 +55,6 @@ const LineLayout& line_layout() {
 class Fqmzt13a final : public runtime::Program {
   public:
     Fqmzt13a() : export_file_(line_layout().length()) {
-        saved_block_.fill(' ');
         member_.fill(' ');
         account_.fill(' ');
     }
@@ -63,7 +66,7 @@ class Fqmzt13a final : public runtime::Program {
             database_module_loaded_ = true;
         }
         common::move_text(ctx.running_program(), kRunningProgram);
-        std::copy_n(ctx.saved_block().begin(), saved_block_.size(), saved_block_.begin());
+        saved_block_.assign(ctx.saved_block().data(), ctx.saved_block().size());
 
         export_file_.assign(export_name(ctx.drive()[0], kExportFile));
         export_file_.open_output(rt);
@@ -82,18 +85,18 @@ class Fqmzt13a final : public runtime::Program {
     // The walk over the cooperative's members in name order.
     void list_members(runtime::Runtime& rt, const common::ContextArea& ctx) {
         const Field mem{member_};
-        common::move_text(member::kMemberNumber.in(mem), kNotWithdrawn);
+        common::move_text(member::kMemberNumber.in(mem), kZeroMemberNumber);
         common::fill(member::kNameKey.in(mem), '0');
         std::copy_n(ctx.cooperative().begin(), member::kNameCooperative.width,
                     member::kNameCooperative.in(mem).begin());
-        if (!call_member_routine(rt, ctx, kStartNotLess))
+        if (!call_member_routine(rt, ctx, common::kStartNotLessCode))
             return;
         for (;;) {
             if (common::view(member::kCooperative.in(mem)) != common::view(ctx.cooperative()))
                 return;
             if (listed(mem) && !list_member(rt, ctx))
                 return;
-            if (!call_member_routine(rt, ctx, kReadNext))
+            if (!call_member_routine(rt, ctx, common::kReadNextCode))
                 return;
         }
     }
@@ -112,7 +115,7 @@ class Fqmzt13a final : public runtime::Program {
         account_line_flag_ = kNoAccountLine;
         common::fill(contribution::kAccountKey.in(acc), '0');
         std::copy(code.begin(), code.end(), contribution::kMemberCode.in(acc).begin());
-        access_.set(kStartNotLess, kPrimaryKey);
+        access_.set(common::kStartNotLessCode, common::kPrimaryKey);
         call(rt, routine, access_.arguments(ctx, acc));
         if (access_.found()) {
             for (;;) {
@@ -124,7 +127,7 @@ class Fqmzt13a final : public runtime::Program {
                                common::packed::read_decimal(balance, contribution::kBalance.scale));
                     account_line_flag_ = kAccountLineWritten;
                 }
-                access_.set(kReadNext, kPrimaryKey);
+                access_.set(common::kReadNextCode, common::kPrimaryKey);
                 call(rt, routine, access_.arguments(ctx, acc));
                 if (access_.status() == kNoMoreRecords)
                     break;
@@ -159,16 +162,19 @@ class Fqmzt13a final : public runtime::Program {
     // One call of the member routine by the name key; true when it returned a member.
     bool call_member_routine(runtime::Runtime& rt, const common::ContextArea& ctx,
                              std::string_view operation) {
-        access_.set(operation, kFirstAlternateKey);
+        access_.set(operation, common::kFirstAlternateKey);
         call(rt, kMemberRoutine, access_.arguments(ctx, member_, member_key_areas_.fields()));
         return access_.found();
     }
 
+    // Static data. The area starts as spaces (record and key areas, the account line flag), then
+    // the declared values: the flag off and the open mode "00r".
     bool database_module_loaded_ = false;
-    std::array<char, 88> saved_block_;
+    // CTX-SAVED-BLOCK as it stood at the start of the last run; not used further.
+    std::string saved_block_;
     std::array<char, member::kLength> member_;
     std::array<char, contribution::kLength> account_;
-    UnsetKeyAreas member_key_areas_{15, 30, 92, 52, 52, 132, 22, 22, 22, 22, 11, 49};
+    UnsetKeyAreas member_key_areas_{member::kRoutineKeyAreas};
     RecordAccessFields access_;
     char account_line_flag_ = ' ';
     filehandler::LineFile export_file_;

@@ -2,13 +2,6 @@
 
 namespace coopmod::exports {
 
-namespace {
-
-// Open mode minus 2, the sign in the last digit: every call releases the record locks.
-constexpr std::string_view kOpenModeMinusTwo = "00r";
-
-}  // namespace
-
 bool is_alternative_caller(const common::ContextArea& ctx) {
     return common::view(ctx.calling_program()) == kAlternativeCaller;
 }
@@ -17,7 +10,8 @@ RecordAccessFields::RecordAccessFields() {
     common::fill(operation_, ' ');
     common::fill(status_, ' ');
     common::fill(key_number_, ' ');
-    common::move_text(open_mode_, kOpenModeMinusTwo);
+    // Every call releases the record locks.
+    common::move_text(open_mode_, common::kModeUnlocking);
 }
 
 void RecordAccessFields::set(std::string_view operation, std::string_view key_number) {
@@ -41,7 +35,7 @@ std::vector<runtime::Arg> RecordAccessFields::arguments(const common::ContextAre
     return args;
 }
 
-UnsetKeyAreas::UnsetKeyAreas(std::initializer_list<std::size_t> lengths) {
+UnsetKeyAreas::UnsetKeyAreas(std::span<const std::size_t> lengths) {
     std::size_t total = 0;
     for (std::size_t n : lengths)
         total += n;

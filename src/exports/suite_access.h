@@ -10,19 +10,11 @@
 #include <vector>
 
 #include "common/context_area.h"
+#include "common/record_access.h"
 #include "common/text.h"
 #include "runtime/program.h"
 
 namespace coopmod::exports {
-
-// Operations of the suite's record routines.
-inline constexpr std::string_view kReadByKey = "00005";
-inline constexpr std::string_view kStartNotLess = "00009";
-inline constexpr std::string_view kReadNext = "00006";
-
-// Key numbers.
-inline constexpr std::string_view kPrimaryKey = "0000";
-inline constexpr std::string_view kFirstAlternateKey = "0001";
 
 // Statuses the programs act on.
 inline constexpr std::string_view kFound = "0000000";
@@ -58,17 +50,17 @@ class RecordAccessFields {
                                         std::span<const common::Field> key_areas = {});
 
   private:
-    std::array<char, 5> operation_;
-    std::array<char, 7> status_;
-    std::array<char, 4> key_number_;
-    std::array<char, 3> open_mode_;
+    std::array<char, common::RecordAccess::kOperationCodeWidth> operation_;
+    std::array<char, common::RecordAccess::kReturnStatusWidth> status_;
+    std::array<char, common::RecordAccess::kKeyNumberWidth> key_number_;
+    std::array<char, common::RecordAccess::kOpenModeWidth> open_mode_;
 };
 
 // A set of key areas passed unset: spaces, as the program's data starts, never written.
 class UnsetKeyAreas {
   public:
     // Areas of the given lengths.
-    UnsetKeyAreas(std::initializer_list<std::size_t> lengths);
+    explicit UnsetKeyAreas(std::span<const std::size_t> lengths);
     UnsetKeyAreas(const UnsetKeyAreas&) = delete;
     UnsetKeyAreas& operator=(const UnsetKeyAreas&) = delete;
     // The areas, in call order.

@@ -33,11 +33,12 @@ constexpr std::array<std::string_view, 2> kSavingsAccounts{"OAHOA02", "OAHOA110"
 constexpr std::string_view kProducts = "OAHOA01";
 constexpr std::string_view kKinds = "OAHOA50";
 constexpr std::array<std::string_view, 2> kContributionAccounts{"OAPOA02", "OAPOA13"};
-constexpr std::array<std::string_view, 7> kDemoRoutines{kMembers, "OAHOA02", "OAHOA110", kProducts,
-                                                        kKinds,   "OAPOA02", "OAPOA13"};
+constexpr std::array<std::string_view, 7> kDemoRoutines{
+    kMembers, kSavingsAccounts[0],      kSavingsAccounts[1],     kProducts,
+    kKinds,   kContributionAccounts[0], kContributionAccounts[1]};
 
-// Names are single-byte Windows-1252 text, as the suite's records hold them.
-// (octal escapes: \321 N with tilde, \301 \311 \315 \323 \332 the accented vowels).
+// Names are single-byte Windows-1252 text, as the suite's records hold them; the octal escapes
+// are the letters with accents (\301 \311 \315 \323 \332) and with a tilde (\321).
 constexpr std::array<std::string_view, 25> kSurnames{
     "GARCIA",   "RODRIGUEZ",   "PE\321A",  "MU\321OZ",     "QUISPE",   "MAMANI",   "FLORES",
     "TORRES",   "RAM\315REZ",  "CASTILLO", "IB\301\321EZ", "G\323MEZ", "CHAVEZ",   "HUAMAN",
@@ -197,7 +198,7 @@ class Generator {
             .set(member::kMemberNumber, number)
             .set(member::kNameCooperative, coop)
             .set(member::kName, name)
-            .set(member::kAdmissionDate, percent(1) ? "00000000" : random_date(1990, 2025))
+            .set(member::kAdmissionDate, percent(1) ? "00000000" : random_date(1990, 2019))
             .set(member::kDocumentCooperative, coop)
             .set(member::kDocumentType, kFirstDocumentType)
             .set(member::kDocumentNumber, first_document(i));

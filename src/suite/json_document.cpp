@@ -52,7 +52,12 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
     }
     bool parse_error(std::size_t, const std::string&,
                      const nlohmann::detail::exception& ex) override {
-        return fail(ex.what());
+        // The parser's message after its "[json.exception...] " tag.
+        std::string what = ex.what();
+        if (const auto tag_end = what.find("] ");
+            what.rfind('[', 0) == 0 && tag_end != std::string::npos)
+            what.erase(0, tag_end + 2);
+        return fail(what);
     }
 
     const std::string& error() const { return error_; }

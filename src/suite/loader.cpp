@@ -58,6 +58,18 @@ std::string key_value(const RoutineKey& key, std::string_view record) {
     return v;
 }
 
+// A key as a message names it: its number, and the field it covers when it is one field of
+// the layout ("key 0 (member_code)").
+std::string key_name(const Batch& b, std::size_t k) {
+    std::string name = "key " + std::to_string(k);
+    const std::vector<Segment>& segments = b.config->keys[k].segments;
+    if (segments.size() == 1)
+        for (const layouts::FieldSpec& f : b.layout->fields)
+            if (f.offset == segments[0].offset && f.width == segments[0].length)
+                return name + " (" + std::string(f.name) + ")";
+    return name;
+}
+
 // Makes one record's bytes from its fields; throws a Refusal naming the field.
 std::string make_record(const Batch& b, std::size_t index, const JsonValue& fields) {
     if (fields.type != JsonValue::Type::Object)
@@ -94,7 +106,7 @@ void check_unique_in_file(const Batch& b) {
             const std::string v = key_value(key, b.records[i]);
             const auto [it, fresh] = seen.emplace(v, i);
             if (!fresh)
-                throw Refusal{record_name(b, i) + ": duplicate key " + std::to_string(k) + " " +
+                throw Refusal{record_name(b, i) + ": duplicate " + key_name(b, k) + " " +
                               printable(v) + ", the same as " + record_name(b, it->second)};
         }
     }
@@ -141,7 +153,7 @@ void write_all(const runtime::PathMapper& paths, std::vector<Batch>& batches) {
                     const int k = w->taken_key(b.records[i]);
                     std::string which = "a unique key";
                     if (k >= 0)
-                        which = "key " + std::to_string(k) + " " +
+                        which = key_name(b, static_cast<std::size_t>(k)) + " " +
                                 printable(key_value(b.config->keys[static_cast<std::size_t>(k)],
                                                     b.records[i]));
                     throw Refusal{record_name(b, i) + ": duplicate " + which +
@@ -173,7 +185,7 @@ LoadResult load_records(runtime::Runtime& rt, std::string_view json_text) {
     LoadResult result;
     JsonValue doc;
     if (!parse_json(json_text, doc, result.error)) {
-        result.error = "not a JSON file of records: " + result.error;
+        result.error = "not a JSON file of records: " + result.error + "; nothing was loaded";
         return result;
     }
     std::vector<Batch> batches;

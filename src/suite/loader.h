@@ -1,11 +1,13 @@
 #pragma once
 // The loader: records given by field name in a JSON file, put into the keyed files of the
-// suite's record routines through the routines themselves.
+// suite's record routines, each routine's records in one transaction of its file.
 //
 // The file is one object; each member names a routine and holds a list of records, each an
 // object of field names (the routine's record layout) and values: strings, or numbers written
 // as JSON numbers. Text is given in UTF-8 and stored in Windows-1252, one byte per character.
 // Fields left out keep their empty value (spaces, zeros, a zero date, packed zero).
+// Amounts are best given as strings: "-0.00" keeps the minus zero the suite's records hold,
+// which a JSON number cannot carry.
 //
 //   {"OCLIA01": [{"cooperative": "0001", "member_number": "00000012", "name": "PEÑA ROSA"}],
 //    "OAHOA02": [{"cooperative": "0001", "balance": "1520.75", ...}]}

@@ -20,7 +20,7 @@ void add_member_routine_configs(std::vector<RoutineConfig>& table) {
     table.push_back(
         {"OCLIA01",
          member::kLength,
-         {15, 30, 92, 52, 52, 132, 22, 22, 22, 22, 11, 49},
+         {member::kRoutineKeyAreas.begin(), member::kRoutineKeyAreas.end()},
          suite_data_file("OCLIA01"),
          {key_on(member::kMemberCode, false), key_on(member::kNameKey, true),
           key_on(member::kMemberCode, true), key_on(member::kMemberCode, true),

@@ -1,5 +1,7 @@
 #include "suite/savings_routines.h"
 
+#include <array>
+
 #include "suite/layouts/savings_account_record.h"
 #include "suite/layouts/savings_kind_record.h"
 #include "suite/layouts/savings_product_record.h"
@@ -14,8 +16,10 @@ namespace account = layouts::savings_account_record;
 namespace product = layouts::savings_product_record;
 namespace kind = layouts::savings_kind_record;
 
-// The account routines' key areas, passed unset by the module.
-const std::vector<std::size_t> kAccountKeyAreas{29, 12, 44, 24, 22, 21};
+template <std::size_t N>
+std::vector<std::size_t> lengths(const std::array<std::size_t, N>& areas) {
+    return {areas.begin(), areas.end()};
+}
 
 }  // namespace
 
@@ -24,16 +28,19 @@ void add_savings_routine_configs(std::vector<RoutineConfig>& table) {
     for (const char* name : {"OAHOA02", "OAHOA110"})
         table.push_back({name,
                          account::kLength,
-                         kAccountKeyAreas,
+                         lengths(account::kRoutineKeyAreas),
                          suite_data_file(name),
                          {key_on(account::kAccountKey)}});
     table.push_back({"OAHOA01",
                      product::kLength,
-                     {10},
+                     lengths(product::kRoutineKeyAreas),
                      suite_data_file("OAHOA01"),
                      {key_on(product::kProductKey)}});
-    table.push_back(
-        {"OAHOA50", kind::kLength, {34}, suite_data_file("OAHOA50"), {key_on(kind::kKindKey)}});
+    table.push_back({"OAHOA50",
+                     kind::kLength,
+                     lengths(kind::kRoutineKeyAreas),
+                     suite_data_file("OAHOA50"),
+                     {key_on(kind::kKindKey)}});
 }
 
 }  // namespace coopmod::suite

@@ -55,6 +55,10 @@ inline constexpr std::array kFields{
     kInactiveFlag,
 };
 
+// Lengths of the key areas that every call of the member routine passes after the record.
+inline constexpr std::array<std::size_t, 12> kRoutineKeyAreas{15, 30, 92, 52, 52, 132,
+                                                              22, 22, 22, 22, 11, 49};
+
 // The member record's table.
 const RecordLayout& layout();
 

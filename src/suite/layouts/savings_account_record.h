@@ -43,6 +43,9 @@ inline constexpr std::array kFields{
     kTermRate,     kLastMovementDate, kBalance,        kExclusionMark,
 };
 
+// Lengths of the key areas that every call of the account routines passes after the record.
+inline constexpr std::array<std::size_t, 6> kRoutineKeyAreas{29, 12, 44, 24, 22, 21};
+
 // The savings account record's table.
 const RecordLayout& layout();
 

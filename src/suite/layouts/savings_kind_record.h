@@ -23,6 +23,9 @@ inline constexpr std::array kFields{
     kKeyBlanks,   kKindKey,     kSavingsKind,
 };
 
+// Length of the key area that every call of the kind routine passes after the record.
+inline constexpr std::array<std::size_t, 1> kRoutineKeyAreas{34};
+
 // The savings kind record's table.
 const RecordLayout& layout();
 

@@ -21,6 +21,9 @@ inline constexpr std::array kFields{
     kCooperative, kProductCode, kProductKey, kInterestRate, kComputationFlag,
 };
 
+// Length of the key area that every call of the product routine passes after the record.
+inline constexpr std::array<std::size_t, 1> kRoutineKeyAreas{10};
+
 // The savings product record's table.
 const RecordLayout& layout();
 

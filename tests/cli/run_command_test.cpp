@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "command_fixture.h"
+
+namespace coopmod::cli::testing {
+namespace {
+
+class RunCommand : public CommandFixture {
+  protected:
+    void SetUp() override {
+        CommandFixture::SetUp();
+        root = (dir / "inst").string();
+        ASSERT_EQ(run("init --root " + root), 0) << err();
+        ASSERT_EQ(run("load " + (kExamples / "cooperative.json").string() + " --root " + root), 0)
+            << err();
+    }
+    std::string root;
+};
+
+TEST_F(RunCommand, RunsAnExportProgramAndNamesTheFileItWrote) {
+    ASSERT_EQ(run("run FQMZT13A --root " + root), 0) << err();
+    EXPECT_NE(out().find("Padron_Socios_con_Aportaciones.txt (7 lines)"), std::string::npos)
+        << out();
+    EXPECT_EQ(read(exports_of(root) / "Padron_Socios_con_Aportaciones.txt"),
+              read(kExamples / "expected" / "Padron_Socios_con_Aportaciones.txt"));
+}
+
+TEST_F(RunCommand, TheOptionsFillTheCommonArea) {
+    // The alternative account routine holds one account of the example.
+    ASSERT_EQ(run("run FQMZT12A --calling-program FCoNT131 --root " + root), 0) << err();
+    const std::string file = read(exports_of(root) / "Detalle_Depositos_por_Socios.txt");
+    EXPECT_NE(file.find("001-101-001-0000050-0"), std::string::npos) << file;
+    // Another cooperative has no accounts: the title line only.
+    ASSERT_EQ(run("run FQMZT12A --cooperative 0009 --root " + root), 0) << err();
+    EXPECT_EQ(read(exports_of(root) / "Detalle_Depositos_por_Socios.txt").find("\r\n") + 2,
+              read(exports_of(root) / "Detalle_Depositos_por_Socios.txt").size());
+}
+
+TEST_F(RunCommand, AnUnknownProgramOrABadOptionIsRefused) {
+    EXPECT_EQ(run("run FQMZT99A --root " + root), 1);
+    EXPECT_NE(err().find("no program FQMZT99A"), std::string::npos) << err();
+    EXPECT_EQ(run("run FQMZT12A --cooperative 12345 --root " + root), 1);
+    EXPECT_NE(err().find("--cooperative"), std::string::npos) << err();
+    EXPECT_EQ(run("run FQMZT12A --process-date 20250231 --root " + root), 1);
+    EXPECT_NE(err().find("--process-date"), std::string::npos) << err();
+}
+
+}  // namespace
+}  // namespace coopmod::cli::testing
