@@ -3,4 +3,4 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh build
-build/src/coopmod --help
+build/src/coopmod demo --root build/demo
