@@ -8,8 +8,8 @@
 #include "common/export_forms.h"
 #include "common/packed.h"
 #include "common/record_access.h"
+#include "exports/export_file.h"
 #include "exports/export_line.h"
-#include "exports/export_names.h"
 #include "exports/suite_access.h"
 #include "filehandler/files.h"
 #include "suite/layouts/contribution_account_record.h"
@@ -68,11 +68,7 @@ class Fqmzt13a final : public runtime::Program {
         common::move_text(ctx.running_program(), kRunningProgram);
         saved_block_.assign(ctx.saved_block().data(), ctx.saved_block().size());
 
-        export_file_.assign(export_name(ctx.drive()[0], kExportFile));
-        export_file_.open_output(rt);
-        line_layout().put_titles(export_file_.record());
-        export_file_.write(rt);
-        line_layout().put_separators(export_file_.record());
+        create_export_file(rt, export_file_, line_layout(), ctx, kExportFile);
 
         list_members(rt, ctx);
 
