@@ -32,15 +32,15 @@ struct KeySegment {
     std::int16_t flags;
 };
 
-// The length of the specification of a layout with this many segments.
+// The length of the create specification of a layout with this many segments.
 constexpr std::size_t create_spec_length(std::size_t segments) {
     return kCreateSpecPartSize * (1 + segments);
 }
 
-// Puts the file flags into a specification's file part.
+// Puts the file flags into a create specification's file part.
 void put_file_flags(common::Field spec, std::int16_t flags);
 
-// Fills the computed fields of a specification: the record length and page size (2-byte
+// Fills the computed fields of a create specification: the record length and page size (2-byte
 // fields copied as received), the number of keys and every segment part's position, length
 // and flags; the spec must be create_spec_length(segments.size()) bytes long.
 void put_layout(common::Field spec, common::ConstField record_length, common::ConstField page_size,

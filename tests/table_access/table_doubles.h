@@ -50,7 +50,7 @@ class Doubles {
     void replace_creation_routines();
 
     // _BTRV: answers per operation number, in turn; 0 once a list is used up. A create (14)
-    // also keeps its specification.
+    // also keeps its create specification.
     std::map<std::int16_t, std::deque<std::int16_t>> btrv_script;
     std::vector<BtrvCall> btrv_calls;
     // The byte a get equal (5) fills its data buffer with; nothing when 0.
