@@ -1,6 +1,7 @@
 #include "table_access/creation_routine.h"
 
 #include "common/context_area.h"
+#include "table_access/routine_names.h"
 #include "table_access/suite_libraries.h"
 
 namespace coopmod::table_access {
@@ -12,8 +13,8 @@ using common::Field;
 using runtime::Args;
 using runtime::Runtime;
 
-// The file name argument is declared 42 characters long: the callers' 44-character field
-// without its last two, which are spaces in every name the callers build.
+// The file name argument is declared 42 characters long, so the create sees the first 42
+// characters of the callers' 44-character field.
 constexpr std::size_t kFileNameWidth = 42;
 constexpr std::size_t kNameWidth = 8;
 constexpr std::size_t kBinaryWidth = 2;
@@ -138,22 +139,22 @@ void CreationRoutine::run(Runtime& rt, Args args) {
         put_layout(spec, record_length, page_size, table.keys, table.segments);
         data_length_.set(static_cast<std::int16_t>(spec.size()));
         key_number_.set(0);
-        call(rt, "_BTRV",
+        call(rt, kRecordManager,
              {operation_.field(), status_.field(), position_block_.field(), spec,
               data_length_.field(), file_name, key_number_.field(), ctx.rm_text(), ctx.rm_word()});
         // No retry, whatever the status (84 included).
         if (status_.get() != 0) {
             if (family_.reports_failure)
-                call(rt, "SCONR31", {ctx.bytes(), table_name, operation_.field(), status_.field()});
+                call(rt, kReport, {ctx.bytes(), table_name, operation_.field(), status_.field()});
             common::move_text(result, kCreateFailed);
         }
         break;
     }
 
     usage_record_.finish(rt.clock());
-    call(rt, "Sconr974", {ctx.bytes(), usage_record_.bytes()});
+    call(rt, kUsageView, {ctx.bytes(), usage_record_.bytes()});
     const auto log_args = log_call_.prepare(ctx.bytes(), usage_record_.bytes());
-    call(rt, "Smena04", Args{log_args});
+    call(rt, kUsageLog, Args{log_args});
 }
 
 }  // namespace coopmod::table_access

@@ -7,6 +7,7 @@
 #include "common/display.h"
 #include "recman/operations.h"
 #include "recman/status.h"
+#include "table_access/routine_names.h"
 #include "table_access/suite_libraries.h"
 
 namespace coopmod::table_access {
@@ -39,17 +40,13 @@ constexpr std::string_view kCatalogReportName = "SCONA02 ";
 // CTX-PATH-MODE under which a blank first path leaves the catalog record unused.
 constexpr std::string_view kPathModeFirstOnly = "1";
 
-constexpr std::string_view kReport = "SCONR31";
 constexpr std::string_view kMissingProgramReport = "SCONR01";
 constexpr std::string_view kPathSettle = "Sconr995";
 constexpr std::string_view kPathSettleCancel = "sconr995";
 constexpr std::string_view kExist = "EXIST";
 constexpr std::string_view kRemove = "REMOVE";
-constexpr std::string_view kUsageView = "Sconr974";
-constexpr std::string_view kUsageLog = "Smena04";
 constexpr std::string_view kTextClean = "QUITA";
 constexpr std::string_view kUpper = "CBL_TOUPPER";
-constexpr std::string_view kRecordManager = "_BTRV";
 
 // EXIST and the creation routines answer "00" when the file is there.
 constexpr std::string_view kDone = "00";

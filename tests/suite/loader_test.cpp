@@ -181,6 +181,18 @@ TEST_F(Loader, AGoodFileReadsBackThroughTheRoutines) {
     EXPECT_EQ(call("OAPOA02", "00006", a), "0000009");
 }
 
+TEST_F(Loader, AWithdrawalMarkerThatIsNoDateIsKept) {
+    // The roster lists only members whose marker is "00000000"; the suite keeps other values
+    // there too, and they must be loadable to leave a member out.
+    const LoadResult r = load_records(*rt_, R"({"OCLIA01": [{"cooperative": "0001",
+        "member_number": "00000012", "withdrawal_date": "99999999"}]})");
+    ASSERT_TRUE(r.ok) << r.error;
+    std::string m(894, ' ');
+    m.replace(0, 12, "000100000012");
+    ASSERT_EQ(call("OCLIA01", "00005", m, "0000", 12, 132), "0000000");
+    EXPECT_EQ(m.substr(384, 8), "99999999");
+}
+
 TEST_F(Loader, AFileThatCannotBeReadIsSaidSo) {
     const LoadResult r = load_file(*rt_, root_.path() / "missing.json");
     EXPECT_FALSE(r.ok);

@@ -17,8 +17,9 @@ inline constexpr FieldSpec kName = text("name", 16, 35);
 // Cooperative and name: the first alternate key, the order of the member roster.
 inline constexpr FieldSpec kNameKey = group("name_key", kNameCooperative, kName);
 inline constexpr FieldSpec kAdmissionDate = date("admission_date", 323);
-// Zero while the member has not withdrawn; only such members are listed in the roster.
-inline constexpr FieldSpec kWithdrawalDate = date("withdrawal_date", 384);
+// "00000000" while the member has not withdrawn; only such members are listed in the roster.
+// Eight digits rather than a date: the suite also keeps other markers there.
+inline constexpr FieldSpec kWithdrawalDate = digits("withdrawal_date", 384, 8);
 inline constexpr FieldSpec kDocumentCooperative = digits("document_cooperative", 392, 4);
 inline constexpr FieldSpec kDocumentType = text("document_type", 396, 2);
 inline constexpr FieldSpec kDocumentNumber = text("document_number", 398, 18);
@@ -32,6 +33,8 @@ inline constexpr FieldSpec kSecondDocumentNumber = text("second_document_number"
 // The same for the second document (key number "0005").
 inline constexpr FieldSpec kSecondDocumentKey =
     group("second_document_key", kSecondDocumentCooperative, kSecondDocumentNumber);
+// The number of the member's status record (OCLIA12).
+inline constexpr FieldSpec kStatusNumber = digits("status_number", 460, 5);
 // "N" for a member the roster lists.
 inline constexpr FieldSpec kInactiveFlag = text("inactive_flag", 479, 1);
 
@@ -52,6 +55,7 @@ inline constexpr std::array kFields{
     kSecondDocumentType,
     kSecondDocumentNumber,
     kSecondDocumentKey,
+    kStatusNumber,
     kInactiveFlag,
 };
 
