@@ -24,6 +24,10 @@ int32_t _BTRV(int16_t* operation, int16_t* status, char* position_block, char* d
               int16_t* data_length, char* key_buffer, int16_t* key_number, char* rm_text,
               int16_t* rm_word);
 
+/* Loan-provision evaluation: writes "Evaluacion_Exigencias_Provisiones_Creditos.txt" in the
+ * export folder. The argument is the common area, as for FQMZT12A. */
+int32_t FQMZT11A(char* context_area);
+
 /* Savings deposits by member: writes "Detalle_Depositos_por_Socios.txt" in the export folder.
  * The argument is the suite's common area (CONTEXT-AREA, 250,542 bytes). Returns the program's
  * return code (-1 for a null area). */

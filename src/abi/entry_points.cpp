@@ -79,6 +79,10 @@ int32_t run_export(std::string_view name, char* context_area) {
 
 }  // namespace
 
+extern "C" int32_t FQMZT11A(char* context_area) {
+    return run_export("FQMZT11A", context_area);
+}
+
 extern "C" int32_t FQMZT12A(char* context_area) {
     return run_export("FQMZT12A", context_area);
 }

@@ -1,5 +1,6 @@
 #include "cli/run_command.h"
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -37,6 +38,15 @@ int run_program(const RunOptions& o) {
         common::ContextBuffer buffer;
         fill_context(o.context, rt->clock().now().date, buffer.area());
         const auto folder = rt->paths().map(exports::export_name(o.context.drive[0], ""));
+        // The programs do not test the opens of their files: without the export folder the run
+        // would write nothing and still return.
+        std::error_code ec;
+        if (!folder || !std::filesystem::is_directory(*folder, ec)) {
+            std::cerr << "coopmod run: the installation has no export folder "
+                      << folder.value_or(std::filesystem::path{}).string() << " for drive "
+                      << o.context.drive[0] << " (coopmod init makes drive C's)\n";
+            return 1;
+        }
         const WrittenFiles written(folder.value_or(std::filesystem::path{}));
         const runtime::Arg args[] = {buffer.bytes()};
         // A program that returns has done its steps, whatever its return code (that of its last

@@ -19,6 +19,10 @@ void RecordAccessFields::set(std::string_view operation, std::string_view key_nu
     common::move_text(key_number_, key_number);
 }
 
+void RecordAccessFields::set_operation(std::string_view operation) {
+    common::move_text(operation_, operation);
+}
+
 std::vector<runtime::Arg> RecordAccessFields::arguments(const common::ContextArea& ctx,
                                                         common::Field record,
                                                         std::span<const common::Field> key_areas) {

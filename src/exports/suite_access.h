@@ -37,6 +37,8 @@ class RecordAccessFields {
 
     // Sets the operation and key number of the next call.
     void set(std::string_view operation, std::string_view key_number);
+    // Sets the operation only, the key number staying as the last call left it.
+    void set_operation(std::string_view operation);
     // The status of the last call.
     std::string_view status() const { return {status_.data(), status_.size()}; }
     // True when the last call found its record.

@@ -8,6 +8,7 @@
 
 #include "common/decimal.h"
 #include "common/display.h"
+#include "suite/demo_loans.h"
 #include "suite/layouts/contribution_account_record.h"
 #include "suite/layouts/field_values.h"
 #include "suite/layouts/member_record.h"
@@ -95,16 +96,21 @@ class Record {
 class Generator {
   public:
     Generator(const DemoOptions& options, const DemoSink& sink)
-        : options_(options), sink_(sink), rng_(options.seed) {}
+        : options_(options), sink_(sink), rng_(options.seed), loans_(options.seed, sink) {}
 
     void run() {
-        for (std::string_view coop : {kDemoCooperative, kDemoOtherCooperative})
+        for (std::string_view coop : {kDemoCooperative, kDemoOtherCooperative}) {
             products_of(coop);
+            loans_.reference_records(coop);
+        }
         for (std::size_t i = 1; i <= options_.members; ++i) {
             member_with_accounts(kDemoCooperative, i);
             // Now and then an account whose holder is no member of the cooperative.
             if (i % 40 == 0)
                 savings_account(kDemoCooperative, stranger_document(i), random_name());
+            // And a loan of someone the member file does not know.
+            if (i % 50 == 0)
+                loans_.stranger_loan(kDemoCooperative, digits(90000000 + i, 8));
         }
         for (std::size_t i = 1; i <= kOtherCooperativeMembers; ++i)
             member_with_accounts(kDemoOtherCooperative, i);
@@ -201,7 +207,8 @@ class Generator {
             .set(member::kAdmissionDate, percent(1) ? "00000000" : random_date(1990, 2019))
             .set(member::kDocumentCooperative, coop)
             .set(member::kDocumentType, kFirstDocumentType)
-            .set(member::kDocumentNumber, first_document(i));
+            .set(member::kDocumentNumber, first_document(i))
+            .set(member::kStatusNumber, DemoLoans::status_number(i));
         if (percent(3))
             m.set(member::kWithdrawalDate, random_date(2015, 2025));
         m.set(member::kInactiveFlag, percent(3) ? "S" : "N");
@@ -210,6 +217,7 @@ class Generator {
                 .set(member::kSecondDocumentType, kSecondDocumentType)
                 .set(member::kSecondDocumentNumber, second_document(i));
         sink_(kMembers, m.bytes());
+        loans_.member(coop, number, i);
 
         const std::uint64_t r = pick(100);
         const int savings = r < 20 ? 0 : r < 65 ? 1 : r < 90 ? 2 : 3;
@@ -270,6 +278,7 @@ class Generator {
     const DemoSink& sink_;
     std::mt19937_64 rng_;
     std::uint64_t serial_ = 0;
+    DemoLoans loans_;
 };
 
 }  // namespace
@@ -278,10 +287,22 @@ void generate_demo(const DemoOptions& options, const DemoSink& sink) {
     Generator(options, sink).run();
 }
 
+namespace {
+
+// Every routine the demo fills.
+std::vector<std::string_view> demo_routines() {
+    std::vector<std::string_view> all(kDemoRoutines.begin(), kDemoRoutines.end());
+    all.insert(all.end(), kDemoLoanRoutines.begin(), kDemoLoanRoutines.end());
+    return all;
+}
+
+}  // namespace
+
 DemoReport write_demo_data(const runtime::PathMapper& paths, const DemoOptions& options) {
+    const std::vector<std::string_view> routines = demo_routines();
     std::map<std::string_view, std::unique_ptr<RoutineFileWriter>> writers;
     std::map<std::string_view, std::size_t> counts;
-    for (std::string_view name : kDemoRoutines) {
+    for (std::string_view name : routines) {
         const RoutineConfig* config = find_routine_config(name);
         if (config == nullptr)
             throw std::runtime_error("no record routine " + std::string(name));
@@ -300,7 +321,7 @@ DemoReport write_demo_data(const runtime::PathMapper& paths, const DemoOptions& 
         ++counts[routine];
     });
     DemoReport report;
-    for (std::string_view name : kDemoRoutines) {
+    for (std::string_view name : routines) {
         if (const recman::Status s = writers[name]->commit(); s != recman::kOk)
             throw std::runtime_error(std::string(name) +
                                      ": its records could not be kept (status " +

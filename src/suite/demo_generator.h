@@ -3,7 +3,8 @@
 // the same seed. Members with names in no particular order of their numbers, withdrawn and
 // inactive members, members without accounts; savings accounts and term deposits with zero,
 // minus-zero, negative and excluded balances, holders found by their first document, by their
-// second and by neither; contribution accounts; and a few records of a second cooperative,
+// second and by neither; contribution accounts; loans with their instalments, ratings,
+// provisions and guarantees (demo_loans.h); and a few records of a second cooperative,
 // which every walk over the first one must stop at.
 
 #include <cstddef>

@@ -12,6 +12,9 @@ using runtime::Args;
 namespace status = filehandler::file_status;
 
 constexpr std::size_t kFileNameWidth = 44;
+// Remove also takes shorter name fields (the loan-provision export's 42-character work-file name);
+// the name is whatever the field holds, without its blank padding.
+constexpr std::size_t kShortestRemoveName = 1;
 constexpr std::size_t kResultWidth = 2;
 
 // Files the record manager keeps beside a keyed file while it is in use.
@@ -37,7 +40,8 @@ class Exist : public runtime::Program {
 class Remove : public runtime::Program {
   public:
     void run(runtime::Runtime& rt, Args args) override {
-        const auto name = param(args, 0, kFileNameWidth, "REMOVE");
+        param(args, 0, kShortestRemoveName, "REMOVE");
+        const runtime::Arg name = args[0];
         const auto result = param(args, 1, kResultWidth, "REMOVE");
         set_return_code(0);
         const auto path = rt.paths().map(common::view(name));

@@ -5,7 +5,21 @@
 
 #include "suite/layouts/catalog_record.h"
 #include "suite/layouts/contribution_account_record.h"
+#include "suite/layouts/credit_product_record.h"
+#include "suite/layouts/currency_record.h"
+#include "suite/layouts/guarantee_kind_record.h"
+#include "suite/layouts/guarantee_record.h"
+#include "suite/layouts/instalment_record.h"
+#include "suite/layouts/loan_condition_record.h"
+#include "suite/layouts/loan_exclusion_record.h"
+#include "suite/layouts/loan_record.h"
 #include "suite/layouts/member_record.h"
+#include "suite/layouts/member_status_record.h"
+#include "suite/layouts/office_record.h"
+#include "suite/layouts/officer_record.h"
+#include "suite/layouts/provision_link_record.h"
+#include "suite/layouts/provision_record.h"
+#include "suite/layouts/rating_record.h"
 #include "suite/layouts/savings_account_record.h"
 #include "suite/layouts/savings_kind_record.h"
 #include "suite/layouts/savings_product_record.h"
@@ -17,7 +31,7 @@ namespace {
 
 using LayoutOf = const layouts::RecordLayout& (*)();
 
-const std::array<std::pair<std::string_view, LayoutOf>, 8> kRoutineLayouts{{
+const std::array<std::pair<std::string_view, LayoutOf>, 22> kRoutineLayouts{{
     {"SCONA02", &layouts::catalog_record::layout},
     {"OCLIA01", &layouts::member_record::layout},
     {"OAHOA02", &layouts::savings_account_record::layout},
@@ -26,6 +40,20 @@ const std::array<std::pair<std::string_view, LayoutOf>, 8> kRoutineLayouts{{
     {"OAHOA50", &layouts::savings_kind_record::layout},
     {"OAPOA02", &layouts::contribution_account_record::layout},
     {"OAPOA13", &layouts::contribution_account_record::layout},
+    {"OCREA38", &layouts::loan_record::layout},
+    {"OCREA149", &layouts::loan_exclusion_record::layout},
+    {"OCLIA12", &layouts::member_status_record::layout},
+    {"FCONA15", &layouts::currency_record::layout},
+    {"OCREA03", &layouts::credit_product_record::layout},
+    {"SCONA05", &layouts::office_record::layout},
+    {"OCLIA19", &layouts::officer_record::layout},
+    {"OCREA48", &layouts::instalment_record::layout},
+    {"OCREA105", &layouts::loan_condition_record::layout},
+    {"OCREA91", &layouts::rating_record::layout},
+    {"OCREA93", &layouts::provision_link_record::layout},
+    {"OCREA147", &layouts::provision_record::layout},
+    {"OCREA37", &layouts::guarantee_record::layout},
+    {"OCLIA08", &layouts::guarantee_kind_record::layout},
 }};
 
 }  // namespace

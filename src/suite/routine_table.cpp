@@ -6,6 +6,7 @@
 #include "common/usage_record.h"
 #include "suite/contribution_routines.h"
 #include "suite/layouts/catalog_record.h"
+#include "suite/loan_routines.h"
 #include "suite/member_routines.h"
 #include "suite/routine_keys.h"
 #include "suite/savings_routines.h"
@@ -40,6 +41,7 @@ std::vector<RoutineConfig> build_table() {
     add_member_routine_configs(t);
     add_savings_routine_configs(t);
     add_contribution_routine_configs(t);
+    add_loan_routine_configs(t);
     return t;
 }
 

@@ -2,7 +2,9 @@
 
 #include "suite/catalog_paths.h"
 #include "suite/file_services.h"
+#include "suite/loan_rate_routine.h"
 #include "suite/message_routine.h"
+#include "suite/process_start_routine.h"
 #include "suite/reports.h"
 #include "suite/routine_table.h"
 #include "suite/savings_computations.h"
@@ -20,6 +22,8 @@ void add_stand_ins(runtime::Runtime& rt) {
     add_text_cleaning(rt);
     add_message_routine(rt);
     add_savings_computations(rt);
+    add_loan_rate_routine(rt);
+    add_process_start_routine(rt);
 }
 
 }  // namespace coopmod::suite

@@ -43,6 +43,9 @@ TEST_F(RunCommand, AnUnknownProgramOrABadOptionIsRefused) {
     EXPECT_NE(err().find("--cooperative"), std::string::npos) << err();
     EXPECT_EQ(run("run FQMZT12A --process-date 20250231 --root " + root), 1);
     EXPECT_NE(err().find("--process-date"), std::string::npos) << err();
+    // A drive the installation has no folders for: the lines would go nowhere.
+    EXPECT_EQ(run("run FQMZT12A --drive D --root " + root), 1);
+    EXPECT_NE(err().find("no export folder"), std::string::npos) << err();
 }
 
 }  // namespace
