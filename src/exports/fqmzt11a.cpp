@@ -347,6 +347,27 @@ class Fqmzt11a final : public runtime::Program {
         return access_.not_found() ? Lookup::kNotFound : Lookup::kFailed;
     }
 
+    // A name column fed by a cached lookup keyed on the cooperative and a code of the loan; a
+    // record that is not found shows the code in place of the name. False when the lookup
+    // failed.
+    bool name_column(runtime::Runtime& rt, const common::ContextArea& ctx, std::string_view routine,
+                     Field record, std::span<const Field> key_areas, ConstField cooperative,
+                     ConstField code, const layouts::FieldSpec& name, Field column) {
+        std::string key{common::view(cooperative)};
+        key += common::view(code);
+        switch (cached_lookup(rt, ctx, routine, record, key, key_areas)) {
+            case Lookup::kNotFound:
+                common::move_text(name.in(record), common::view(code));
+                break;
+            case Lookup::kFailed:
+                return false;
+            case Lookup::kFound:
+                break;
+        }
+        common::move_text(column, common::view(name.in(ConstField{record})));
+        return true;
+    }
+
     // Columns 7 to 21: product, office, officer, dates, amounts, rates, instalments, term.
     bool loan_columns(runtime::Runtime& rt, const common::ContextArea& ctx, Field line) {
         const LineLayout& layout = detail_layout();
@@ -369,36 +390,14 @@ class Fqmzt11a final : public runtime::Program {
         common::move_text(layout.column(line, kProductName),
                           common::view(product::kProductName.in(prod)));
 
-        key.assign(common::view(coop));
-        key += common::view(loan::kOfficeCode.in(rec));
-        const Field off = office_.field();
-        switch (cached_lookup(rt, ctx, kOfficeRoutine, off, key, office_key_areas_.fields())) {
-            case Lookup::kNotFound:
-                common::move_text(office::kOfficeName.in(off),
-                                  common::view(loan::kOfficeCode.in(rec)));
-                break;
-            case Lookup::kFailed:
-                return false;
-            case Lookup::kFound:
-                break;
-        }
-        common::move_text(layout.column(line, kOffice), common::view(office::kOfficeName.in(off)));
-
-        key.assign(common::view(coop));
-        key += common::view(loan::kOfficerCode.in(rec));
-        const Field ofc = officer_.field();
-        switch (cached_lookup(rt, ctx, kOfficerRoutine, ofc, key, officer_key_areas_.fields())) {
-            case Lookup::kNotFound:
-                common::move_text(officer::kOfficerName.in(ofc),
-                                  common::view(loan::kOfficerCode.in(rec)));
-                break;
-            case Lookup::kFailed:
-                return false;
-            case Lookup::kFound:
-                break;
-        }
-        common::move_text(layout.column(line, kOfficer),
-                          common::view(officer::kOfficerName.in(ofc)));
+        if (!name_column(rt, ctx, kOfficeRoutine, office_.field(), office_key_areas_.fields(), coop,
+                         loan::kOfficeCode.in(rec), office::kOfficeName,
+                         layout.column(line, kOffice)))
+            return false;
+        if (!name_column(rt, ctx, kOfficerRoutine, officer_.field(), officer_key_areas_.fields(),
+                         coop, loan::kOfficerCode.in(rec), officer::kOfficerName,
+                         layout.column(line, kOfficer)))
+            return false;
 
         common::edit_suppressed_date(kDisbursementDatePicture, loan::kDisbursementDate.in(rec),
                                      layout.column(line, kDisbursementDate));
