@@ -539,10 +539,11 @@ class Fqmzt11a final : public runtime::Program {
         }
         const ConstField p = pro;
         const auto sum = [&](std::size_t first) {
+            // The four amounts are added exactly; the sum is then held in 15 digits.
             common::Decimal total;
             for (std::size_t i = first; i < first + 4; ++i)
-                total = as_packed_amount(total + amount(provision::kAmounts[i], p));
-            return total;
+                total += amount(provision::kAmounts[i], p);
+            return as_packed_amount(total);
         };
         edit.edit(sum(0), layout.column(line, kProvisionRequired));
         edit.edit(sum(4), layout.column(line, kProvisionConstituted));
