@@ -78,7 +78,8 @@ const std::string kLoan1 = line({
 });
 
 // Member 12's second loan, disbursed on the process date: product and officer from the cache,
-// a foreign currency, an office not found, no instalments, no provision, no guarantee.
+// a foreign currency, an office not found, no instalments, the classification of the member's
+// first loan, provision amounts near the 15-digit limit added exactly, no guarantee.
 const std::string kLoan2 = line({
     "          12",
     pad("PEREZ ANA", 35),
@@ -102,12 +103,12 @@ const std::string kLoan2 = line({
     "   0",
     "   0",
     "            ",
+    "                0.01",
+    kZero20,
+    "           -1,000.00",
     kZero20,
     kZero20,
-    kZero20,
-    kZero20,
-    kZero20,
-    " ",
+    "2",
     kBlank40,
     kBlank40,
     kBlank40,
@@ -154,6 +155,52 @@ const std::string kLoan3 = line({
     pad("Recalendarizado y refinanciado", 40),
 });
 
+// Member 40's loan, of a product that is not found: the credit type "Consumo", the product's
+// name and rates as the area holds them from the product before; the office from the cache; a
+// rating but no provision link, so zeros and no classification; no guarantee.
+const std::string kLoan4 = line({
+    "          40",
+    pad("MEMBER 00000040", 35),
+    pad("01 00000040", 21),
+    "001-03-0001 2024-000101",
+    "001-03-0001 2024-000101",
+    pad("SOLES", 20),
+    pad("Consumo", 20),
+    pad("CREDITO ESPECIAL", 25),
+    pad("AGENCIA CENTRAL", 25),
+    pad("LOPEZ RAMIRO", 40),
+    "      5/01/2024",
+    kZero20,
+    kZero20,
+    kZero20,
+    "  18.500",
+    "   1.541",
+    "    ",
+    std::string(14, ' '),
+    "    ",
+    "   0",
+    "   0",
+    std::string(12, ' '),
+    kZero20,
+    kZero20,
+    kZero20,
+    kZero20,
+    kZero20,
+    " ",
+    kBlank40,
+    kBlank40,
+    kBlank40,
+    std::string(20, ' '),
+    kBlank40,
+});
+
+// The offset of Clase Garantia in a detail line.
+constexpr std::size_t kGuaranteeClassAt = 588;
+
+// The routines the end of the run closes, in order, before it removes the work file.
+const std::vector<std::string> kClosingPass{"FCONA15", "OCREA03", "OCLIA01", "OCLIA08",
+                                            "OCLIA12", "OCREA38", "OCREA93", "OCREA37"};
+
 json member12() {
     json m = member("00000012", "PEREZ ANA", "12345678");
     m["status_number"] = "00001";
@@ -189,6 +236,7 @@ json loan(const std::string& member_number, const std::string& credit_status,
 }
 
 const std::string kCredit1 = "0001000000120100012024000701";
+const std::string kCredit2 = "0001000000120100012024000801";
 const std::string kCredit3 = "0001000000200200012023000101";
 
 json instalment(const std::string& credit, const std::string& number, const std::string& due,
@@ -239,21 +287,23 @@ json data_set() {
                {"maturity_date", "20250610"},
                {"reschedule_count", "1"},
                {"cancellation_date", "20241215"}});
+    json l4 = loan("00000040", "00", "030001", "2024", "0001");
     json other_coop = loan("00000001", "00", "010001", "2024", "0001");
     other_coop["cooperative"] = "0002";
 
     const std::string head1 = "PROV000000120001";
+    const std::string head2 = "PROV000000120002";
     const std::string head3 = "PROV000000200001";
     const std::string tail = "X000000000000001";
     return {
         {"OCLIA01",
          {member12(), member_with_status("00000030", "00003"),
-          member_with_status("00000031", "00004")}},
+          member_with_status("00000031", "00004"), member_with_status("00000040", "00001")}},
         {"OCLIA12", {status("00001", "01"), status("00003", "03"), status("00004", "07")}},
         {"OCREA38",
          {l1, l2, after_process_date, excluded, cancelled, l3,
           loan("00000030", "00", "010001", "2024", "0001"),
-          loan("00000031", "00", "010001", "2024", "0001"), other_coop}},
+          loan("00000031", "00", "010001", "2024", "0001"), l4, other_coop}},
         {"OCREA149", {{{"credit_key", "0001000000120100012024001001"}}}},
         {"FCONA15",
          {{{"cooperative", "0001"},
@@ -283,12 +333,16 @@ json data_set() {
         {"OCREA91",
          {rating("00000012", "20250131", "C"), rating("00000020", "20240101", "B"),
           rating("00000020", "20241201", "D"), rating("00000020", "20241210", "X"),
-          rating("00000020", "20241220", "E")}},
+          rating("00000020", "20241220", "E"), rating("00000040", "20250131", "D")}},
         {"OCREA93",
          {{{"provision_head", head1},
            {"provision_date", "20241231"},
            {"provision_tail", tail},
            {"credit_key", kCredit1}},
+          {{"provision_head", head2},
+           {"provision_date", "20241231"},
+           {"provision_tail", tail},
+           {"credit_key", kCredit2}},
           {{"provision_head", head3},
            {"provision_date", "20241231"},
            {"provision_tail", tail},
@@ -306,7 +360,20 @@ json data_set() {
           {{"provision_head", head1},
            {"provision_date", "20241231"},
            {"provision_tail", tail},
-           {"required_1", "999.00"}}}},
+           {"required_1", "999.00"}},
+          // Added exactly: 0.01 and -1,000.00; held in 15 digits after each addition, the
+          // first two would already overflow.
+          {{"provision_head", head2},
+           {"provision_date", "20250131"},
+           {"provision_tail", tail},
+           {"required_1", "9000000000000.00"},
+           {"required_2", "9000000000000.00"},
+           {"required_3", "-9000000000000.00"},
+           {"required_4", "-8999999999999.99"},
+           {"surplus_1", "-9000000000000.00"},
+           {"surplus_2", "-9000000000000.00"},
+           {"surplus_3", "9000000000000.00"},
+           {"surplus_4", "8999999999000.00"}}}},
         {"OCREA37",
          {{{"cooperative", "0001"},
            {"member_number", "00000012"},
@@ -362,33 +429,42 @@ class Fqmzt11aTest : public ExportFixture {
         return n;
     }
 
-    // The end of the run: the closing pass in its order, Remove, the final close.
-    void expect_end_of_run() const {
+    // The end of the run: the closing pass in its order, each close passing on the key number
+    // the last call before it left, Remove, the final close.
+    void expect_end_of_run(const std::string& key_number = "0000") const {
         const std::vector<std::string> all = events();
-        ASSERT_GE(all.size(), 10u);
-        EXPECT_EQ(
-            std::vector<std::string>(all.end() - 10, all.end()),
-            (std::vector<std::string>{"FCONA15", "OCREA03", "OCLIA01", "OCLIA08", "OCLIA12",
-                                      "OCREA38", "OCREA93", "OCREA37", "Remove", "OCREA147"}));
+        ASSERT_GE(all.size(), kClosingPass.size() + 2);
+        std::vector<std::string> end{kClosingPass};
+        end.insert(end.end(), {"Remove", "OCREA147"});
+        EXPECT_EQ(std::vector<std::string>(all.end() - end.size(), all.end()), end);
+        for (const std::string& routine : kClosingPass) {
+            const auto close = calls_of(routine).back();
+            EXPECT_EQ(close[1], "00001") << routine;
+            EXPECT_EQ(close[close.size() - 2], key_number) << routine;
+            EXPECT_EQ(close.back(), "00r") << routine;
+        }
         const auto final_close = calls_of("OCREA147").back();
         EXPECT_EQ(final_close[1], "00001");
         EXPECT_EQ(final_close[final_close.size() - 2], "9999");
+        EXPECT_EQ(final_close.back(), "00r");
         EXPECT_FALSE(work_file_exists());
     }
 };
 
 TEST_F(Fqmzt11aTest, TheLineWidthsAreThoseOfTheFile) {
     EXPECT_EQ(kTitle.size(), 744u);
-    EXPECT_EQ(kLoan1.size(), 691u);
+    for (const std::string* detail : {&kLoan1, &kLoan2, &kLoan3, &kLoan4})
+        EXPECT_EQ(detail->size(), 691u);
 }
 
-// The data set holds, besides the three loans evaluated, a loan disbursed the day after the
+// The data set holds, besides the four loans evaluated, a loan disbursed the day after the
 // process date, a cancelled loan, an excluded loan, loans of members of status "03" and "07"
 // and a loan of another cooperative: none of them gets a line.
 TEST_F(Fqmzt11aTest, WritesOneLinePerLoanInForce) {
     load(data_set());
     run(kFqmzt11a);
-    EXPECT_EQ(file(kFile), kTitle + "\r\n" + kLoan1 + "\r\n" + kLoan2 + "\r\n" + kLoan3 + "\r\n");
+    EXPECT_EQ(file(kFile), kTitle + "\r\n" + kLoan1 + "\r\n" + kLoan2 + "\r\n" + kLoan3 + "\r\n" +
+                               kLoan4 + "\r\n");
     expect_end_of_run();
 
     const std::vector<std::string> all = events();
@@ -399,7 +475,7 @@ TEST_F(Fqmzt11aTest, WritesOneLinePerLoanInForce) {
     EXPECT_EQ(common::view(ctx().running_program()), pad("Fqmzt11a", 35));
     EXPECT_EQ(common::view(ctx().process_name()), pad("FQMZT10A", 80));
     // Only the loans that passed the date and status tests are looked up for exclusion.
-    EXPECT_EQ(calls_of("OCREA149").size(), 6u);
+    EXPECT_EQ(calls_of("OCREA149").size(), 7u);
     const auto process = calls_of("ocrer293");
     ASSERT_EQ(process.size(), 1u);
     EXPECT_EQ(process[0][1] + process[0][2] + process[0][3], "NN000");
@@ -408,14 +484,14 @@ TEST_F(Fqmzt11aTest, WritesOneLinePerLoanInForce) {
 TEST_F(Fqmzt11aTest, ConsecutiveLoansOfAMemberLookItUpOnce) {
     load(data_set());
     run(kFqmzt11a);
-    // Members 12, 20 (not found, so no status lookup), 30 and 31.
-    EXPECT_EQ(calls_with("OCLIA01", "00005"), 4u);
-    EXPECT_EQ(calls_with("OCLIA12", "00005"), 3u);
+    // Members 12, 20 (not found, so no status lookup), 30, 31 and 40.
+    EXPECT_EQ(calls_with("OCLIA01", "00005"), 5u);
+    EXPECT_EQ(calls_with("OCLIA12", "00005"), 4u);
     // The product and officer of member 12's second loan come from the cache; the ratings are
     // read once per member.
-    EXPECT_EQ(calls_with("OCREA03", "00005"), 2u);
-    EXPECT_EQ(calls_with("OCLIA19", "00005"), 2u);
-    EXPECT_EQ(calls_with("OCREA91", "00005"), 1u);
+    EXPECT_EQ(calls_with("OCREA03", "00005"), 3u);
+    EXPECT_EQ(calls_with("OCLIA19", "00005"), 3u);
+    EXPECT_EQ(calls_with("OCREA91", "00005"), 2u);
     // Only a foreign currency is looked up.
     EXPECT_EQ(calls_with("FCONA15", "00005"), 2u);
 }
@@ -434,7 +510,15 @@ struct Stop {
     int call;
     const char* status;  // nullptr: the call answers, then sets CTX-ERROR-FLAG
     std::vector<std::string> lines;
+    // For the error flag: the calls the run still makes before its end.
+    std::vector<std::string> then = {};
+    // The key number of the last call before the closing pass.
+    std::string closing_key = "0000";
 };
+
+void PrintTo(const Stop& s, std::ostream* os) {
+    *os << s.routine << " call " << s.call << " " << (s.status ? s.status : "error flag");
+}
 
 class Fqmzt11aStop : public Fqmzt11aTest, public ::testing::WithParamInterface<Stop> {};
 
@@ -454,7 +538,18 @@ TEST_P(Fqmzt11aStop, KeepsTheLinesWrittenAndEndsTheRun) {
     std::vector<std::string> expected{kTitle};
     expected.insert(expected.end(), c.lines.begin(), c.lines.end());
     EXPECT_EQ(lines(kFile), expected);
-    expect_end_of_run();
+    expect_end_of_run(c.closing_key);
+    if (c.status == nullptr) {
+        const std::vector<std::string> all = events();
+        ASSERT_GE(all.size(), kClosingPass.size() + 2);
+        std::size_t at = 0;
+        for (int seen = 0; at < all.size(); ++at)
+            if (all[at] == c.routine && ++seen == c.call)
+                break;
+        const std::size_t end = all.size() - kClosingPass.size() - 2;
+        ASSERT_LT(at, end);
+        EXPECT_EQ(std::vector<std::string>(all.begin() + at + 1, all.begin() + end), c.then);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -465,11 +560,33 @@ INSTANTIATE_TEST_SUITE_P(
         // Lookup failures of the loop end the run.
         Stop{"OCLIA01", 2, "0000080", {kLoan1, kLoan2}}, Stop{"OCLIA12", 1, "0000084", {}},
         Stop{"OCREA105", 2, "0000084", {kLoan1}}, Stop{"SCONA05", 2, "0000084", {kLoan1}},
-        Stop{"OCREA93", 3, "0000084", {kLoan1, kLoan2}},
-        // The error flag is tested after the currency, after the overdue count and after the
-        // classification.
-        Stop{"FCONA15", 1, nullptr, {kLoan1}}, Stop{"OCREA48", 1, nullptr, {}},
-        Stop{"OCREA91", 2, nullptr, {kLoan1, kLoan2}}));
+        Stop{"OCREA93", 3, "0000084", {kLoan1, kLoan2}, {}, "0001"},
+        // The error flag is tested after the currency, after the overdue count, after the
+        // classification and after the guarantee.
+        Stop{"FCONA15", 1, nullptr, {kLoan1}},
+        Stop{"OCREA48", 1, nullptr, {}, {"OCREA48", "OCREA48", "OCREA48"}},
+        Stop{"OCREA91", 2, nullptr, {kLoan1, kLoan2}, {"OCREA91", "OCREA91", "OCREA91"}},
+        Stop{"OCREA37", 1, nullptr, {}, {"OCLIA08"}}, Stop{"OCLIA08", 1, nullptr, {}},
+        // A following loan of the member is not classified again, so nothing tests the flag
+        // before its provisions and guarantee.
+        Stop{"OCREA105", 2, nullptr, {kLoan1}, {"OCREA93", "OCREA147", "OCREA37"}}));
+
+// Class codes below "004" are not in the class table: Clase Garantia stays blank.
+class Fqmzt11aClass : public Fqmzt11aTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(Fqmzt11aClass, OutsideTheTableLeavesTheClassBlank) {
+    json data = data_set();
+    data["OCLIA08"][0]["guarantee_class"] = GetParam();
+    load(data);
+    run(kFqmzt11a);
+    std::string expected = kLoan1;
+    expected.replace(kGuaranteeClassAt, kBlank40.size(), kBlank40);
+    const std::vector<std::string> written = lines(kFile);
+    ASSERT_GE(written.size(), 2u);
+    EXPECT_EQ(written[1], expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, Fqmzt11aClass, ::testing::Values("001", "002", "003"));
 
 TEST_F(Fqmzt11aTest, TwoRunsEachRecreateTheirFiles) {
     load(data_set());
@@ -479,7 +596,7 @@ TEST_F(Fqmzt11aTest, TwoRunsEachRecreateTheirFiles) {
     EXPECT_EQ(file(kFile), first);
     EXPECT_FALSE(work_file_exists());
     // The second run uses the caches of the first: member 12 is not the member in hand.
-    EXPECT_EQ(calls_with("OCLIA01", "00005"), 4u);
+    EXPECT_EQ(calls_with("OCLIA01", "00005"), 5u);
 }
 
 TEST_F(Fqmzt11aTest, ACancelClosesTheFilesLeftOpen) {
