@@ -24,6 +24,18 @@ int32_t _BTRV(int16_t* operation, int16_t* status, char* position_block, char* d
               int16_t* data_length, char* key_buffer, int16_t* key_number, char* rm_text,
               int16_t* rm_word);
 
+/* Credit base of the report month: writes the credits file ED01, the instalments files ED02-A
+ * and ED02-B, the guarantees file ED03, the cancelled credits file ED04, the listings CC01BC and
+ * CC01MC and the catalogs CIIU, OFICINAS and SECTORISTAS in the export folder. Arguments: the
+ * common area; the period start date, the report date and the date the instalments' due dates
+ * are compared with (8 digits YYYYMMDD each); and seven fields that receive the leading
+ * characters of the names of ED01, ED02-A, ED02-B, ED03, ED04, CC01BC and CC01MC (34, 35, 35,
+ * 34, 34, 35 and 35 characters). Returns the program's return code (-1 when an argument is
+ * null). */
+int32_t FQMZT10A(char* context_area, char* period_start, char* report_date, char* due_date,
+                 char* bdc01_name, char* bdc02a_name, char* bdc02b_name, char* bdc03_name,
+                 char* bdc04_name, char* cc01bc_name, char* cc01mc_name);
+
 /* Loan-provision evaluation: writes "Evaluacion_Exigencias_Provisiones_Creditos.txt" in the
  * export folder. The argument is the common area, as for FQMZT12A. */
 int32_t FQMZT11A(char* context_area);

@@ -79,6 +79,34 @@ int32_t run_export(std::string_view name, char* context_area) {
 
 }  // namespace
 
+namespace {
+
+constexpr std::size_t kDateWidth = 8;
+// Widths of FQMZT10A's seven name fields, in argument order.
+constexpr std::size_t kCreditBaseNameWidths[] = {34, 35, 35, 34, 34, 35, 35};
+
+}  // namespace
+
+extern "C" int32_t FQMZT10A(char* context_area, char* period_start, char* report_date,
+                            char* due_date, char* bdc01_name, char* bdc02a_name, char* bdc02b_name,
+                            char* bdc03_name, char* bdc04_name, char* cc01bc_name,
+                            char* cc01mc_name) {
+    char* const names[] = {bdc01_name, bdc02a_name, bdc02b_name, bdc03_name,
+                           bdc04_name, cc01bc_name, cc01mc_name};
+    if (context_area == nullptr || period_start == nullptr || report_date == nullptr ||
+        due_date == nullptr)
+        return -1;
+    std::vector<Arg> args{Arg{context_area, coopmod::common::ContextArea::kSize},
+                          Arg{period_start, kDateWidth}, Arg{report_date, kDateWidth},
+                          Arg{due_date, kDateWidth}};
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        if (names[i] == nullptr)
+            return -1;
+        args.emplace_back(names[i], kCreditBaseNameWidths[i]);
+    }
+    return the_runtime().run("FQMZT10A", args);
+}
+
 extern "C" int32_t FQMZT11A(char* context_area) {
     return run_export("FQMZT11A", context_area);
 }

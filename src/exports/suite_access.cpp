@@ -23,6 +23,10 @@ void RecordAccessFields::set_operation(std::string_view operation) {
     common::move_text(operation_, operation);
 }
 
+void RecordAccessFields::set_open_mode(std::string_view open_mode) {
+    common::move_text(open_mode_, open_mode);
+}
+
 std::vector<runtime::Arg> RecordAccessFields::arguments(const common::ContextArea& ctx,
                                                         common::Field record,
                                                         std::span<const common::Field> key_areas) {

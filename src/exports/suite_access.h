@@ -39,6 +39,10 @@ class RecordAccessFields {
     void set(std::string_view operation, std::string_view key_number);
     // Sets the operation only, the key number staying as the last call left it.
     void set_operation(std::string_view operation);
+    // Sets the open mode of the next calls.
+    void set_open_mode(std::string_view open_mode);
+    // The operation of the last call.
+    common::ConstField operation() const { return {operation_.data(), operation_.size()}; }
     // The status of the last call.
     std::string_view status() const { return {status_.data(), status_.size()}; }
     // True when the last call found its record.

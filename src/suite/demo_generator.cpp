@@ -8,6 +8,7 @@
 
 #include "common/decimal.h"
 #include "common/display.h"
+#include "suite/demo_accounts.h"
 #include "suite/demo_loans.h"
 #include "suite/layouts/contribution_account_record.h"
 #include "suite/layouts/field_values.h"
@@ -102,6 +103,7 @@ class Generator {
         for (std::string_view coop : {kDemoCooperative, kDemoOtherCooperative}) {
             products_of(coop);
             loans_.reference_records(coop);
+            demo_accounting_records(coop, sink_);
         }
         for (std::size_t i = 1; i <= options_.members; ++i) {
             member_with_accounts(kDemoCooperative, i);
@@ -293,6 +295,7 @@ namespace {
 std::vector<std::string_view> demo_routines() {
     std::vector<std::string_view> all(kDemoRoutines.begin(), kDemoRoutines.end());
     all.insert(all.end(), kDemoLoanRoutines.begin(), kDemoLoanRoutines.end());
+    all.insert(all.end(), kDemoAccountRoutines.begin(), kDemoAccountRoutines.end());
     return all;
 }
 

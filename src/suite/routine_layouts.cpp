@@ -3,23 +3,36 @@
 #include <array>
 #include <utility>
 
+#include "suite/layouts/account_balance_record.h"
+#include "suite/layouts/activity_record.h"
 #include "suite/layouts/catalog_record.h"
+#include "suite/layouts/chart_account_record.h"
 #include "suite/layouts/contribution_account_record.h"
 #include "suite/layouts/credit_product_record.h"
+#include "suite/layouts/credit_state_record.h"
+#include "suite/layouts/credit_type_record.h"
 #include "suite/layouts/currency_record.h"
 #include "suite/layouts/guarantee_kind_record.h"
 #include "suite/layouts/guarantee_record.h"
 #include "suite/layouts/instalment_record.h"
+#include "suite/layouts/interest_receivable_record.h"
+#include "suite/layouts/judicial_product_record.h"
+#include "suite/layouts/judicial_record.h"
 #include "suite/layouts/loan_condition_record.h"
 #include "suite/layouts/loan_exclusion_record.h"
 #include "suite/layouts/loan_record.h"
+#include "suite/layouts/location_record.h"
 #include "suite/layouts/member_record.h"
 #include "suite/layouts/member_status_record.h"
+#include "suite/layouts/movement_record.h"
 #include "suite/layouts/office_record.h"
 #include "suite/layouts/officer_record.h"
+#include "suite/layouts/overdue_record.h"
+#include "suite/layouts/postal_code_record.h"
 #include "suite/layouts/provision_link_record.h"
 #include "suite/layouts/provision_record.h"
 #include "suite/layouts/rating_record.h"
+#include "suite/layouts/refinanced_product_record.h"
 #include "suite/layouts/savings_account_record.h"
 #include "suite/layouts/savings_kind_record.h"
 #include "suite/layouts/savings_product_record.h"
@@ -31,7 +44,7 @@ namespace {
 
 using LayoutOf = const layouts::RecordLayout& (*)();
 
-const std::array<std::pair<std::string_view, LayoutOf>, 22> kRoutineLayouts{{
+const std::array<std::pair<std::string_view, LayoutOf>, 25> kRoutineLayouts{{
     {"SCONA02", &layouts::catalog_record::layout},
     {"OCLIA01", &layouts::member_record::layout},
     {"OAHOA02", &layouts::savings_account_record::layout},
@@ -54,6 +67,9 @@ const std::array<std::pair<std::string_view, LayoutOf>, 22> kRoutineLayouts{{
     {"OCREA147", &layouts::provision_record::layout},
     {"OCREA37", &layouts::guarantee_record::layout},
     {"OCLIA08", &layouts::guarantee_kind_record::layout},
+    {"FCONA01", &layouts::chart_account_record::layout},
+    {"FCONA03", &layouts::account_balance_record::layout},
+    {"OCREA473", &layouts::credit_type_record::layout},
 }};
 
 }  // namespace

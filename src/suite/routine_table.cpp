@@ -4,7 +4,9 @@
 
 #include "common/text.h"
 #include "common/usage_record.h"
+#include "suite/accounting_routines.h"
 #include "suite/contribution_routines.h"
+#include "suite/credit_base_routines.h"
 #include "suite/layouts/catalog_record.h"
 #include "suite/loan_routines.h"
 #include "suite/member_routines.h"
@@ -42,6 +44,8 @@ std::vector<RoutineConfig> build_table() {
     add_savings_routine_configs(t);
     add_contribution_routine_configs(t);
     add_loan_routine_configs(t);
+    add_credit_base_routine_configs(t);
+    add_accounting_routine_configs(t);
     return t;
 }
 

@@ -1,7 +1,9 @@
 #include "suite/stand_ins.h"
 
 #include "suite/catalog_paths.h"
+#include "suite/day_count_routine.h"
 #include "suite/file_services.h"
+#include "suite/instalment_computations.h"
 #include "suite/loan_rate_routine.h"
 #include "suite/message_routine.h"
 #include "suite/process_start_routine.h"
@@ -24,6 +26,8 @@ void add_stand_ins(runtime::Runtime& rt) {
     add_savings_computations(rt);
     add_loan_rate_routine(rt);
     add_process_start_routine(rt);
+    add_day_count_routine(rt);
+    add_instalment_computations(rt);
 }
 
 }  // namespace coopmod::suite

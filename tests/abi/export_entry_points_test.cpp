@@ -42,6 +42,10 @@ TEST_F(ExportEntryPoints, EachProgramWritesItsFileFromTheCommonAreaAlone) {
 TEST_F(ExportEntryPoints, ANullCommonAreaIsRefused) {
     EXPECT_EQ(FQMZT12A(nullptr), -1);
     EXPECT_EQ(FQMZT13A(nullptr), -1);
+    char date[] = "20250331";
+    char name[36] = {};
+    EXPECT_EQ(FQMZT10A(ctx(), date, date, nullptr, name, name, name, name, name, name, name), -1);
+    EXPECT_EQ(FQMZT10A(ctx(), date, date, date, name, name, name, name, name, name, nullptr), -1);
 }
 
 }  // namespace

@@ -18,11 +18,29 @@ inline constexpr FieldSpec kProductName = text("product_name", 10, 25);
 inline constexpr FieldSpec kRate = packed("rate", 57, 4, 4);
 // The product's annual rate as the suite keeps it, from which Ocrer646 sets the rate above.
 inline constexpr FieldSpec kAnnualRate = packed("annual_rate", 61, 4, 4);
+// Accounting accounts (6 characters) of the current capital, the current interest, the
+// suspended interest and the interest receivable.
+inline constexpr FieldSpec kCapitalAccount = text("capital_account", 162, 6);
+inline constexpr FieldSpec kInterestAccount = text("interest_account", 253, 6);
+inline constexpr FieldSpec kSuspendedInterestAccount = text("suspended_interest_account", 313, 6);
+inline constexpr FieldSpec kReceivableAccount = text("receivable_account", 691, 6);
+// The regulator's credit type letter ("A" to "D").
+inline constexpr FieldSpec kRegulatorCreditType = text("regulator_credit_type", 911, 1);
 // "A" commercial, "B" consumer, "C" housing, "D" micro-enterprise credit.
 inline constexpr FieldSpec kCreditType = text("credit_type", 1047, 1);
 
-inline constexpr std::array kFields{kCooperative, kProductCode, kProductKey, kProductName,
-                                    kRate,        kAnnualRate,  kCreditType};
+inline constexpr std::array kFields{kCooperative,
+                                    kProductCode,
+                                    kProductKey,
+                                    kProductName,
+                                    kRate,
+                                    kAnnualRate,
+                                    kCreditType,
+                                    kCapitalAccount,
+                                    kInterestAccount,
+                                    kSuspendedInterestAccount,
+                                    kReceivableAccount,
+                                    kRegulatorCreditType};
 
 // Lengths of the key areas that every call of the product routine passes after the record.
 inline constexpr std::array<std::size_t, 3> kRoutineKeyAreas{29, 13, 10};

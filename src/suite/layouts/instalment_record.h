@@ -15,9 +15,10 @@ inline constexpr FieldSpec kDueDate = date("due_date", 35);
 inline constexpr FieldSpec kInstalmentKey = group("instalment_key", kCreditKey, kDueDate);
 // "1" for an instalment still unpaid.
 inline constexpr FieldSpec kState = text("state", 51, 1);
+inline constexpr FieldSpec kInstalmentAmount = packed("instalment_amount", 62, 8, 2);
 
 inline constexpr std::array kFields{kCreditKey, kInstalmentNumber, kDueDate, kInstalmentKey,
-                                    kState};
+                                    kState,     kInstalmentAmount};
 
 // Lengths of the key areas that every call of the instalment routine passes after the record.
 inline constexpr std::array<std::size_t, 3> kRoutineKeyAreas{43, 44, 44};

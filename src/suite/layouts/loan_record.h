@@ -32,16 +32,25 @@ inline constexpr FieldSpec kPromissoryNumber = text("promissory_number", 33, 10)
 inline constexpr FieldSpec kInstalmentCount = digits("instalment_count", 43, 4);
 inline constexpr FieldSpec kLoanAmount = packed("loan_amount", 49, 8, 2);
 inline constexpr FieldSpec kDisbursementDate = date("disbursement_date", 57);
+// Due date of the first capital payment.
+inline constexpr FieldSpec kFirstPaymentDate = date("first_payment_date", 73);
 // Days from the disbursement to the first instalment; with the instalments, the loan's term.
 inline constexpr FieldSpec kFirstInstalmentDays = digits("first_instalment_days", 81, 8);
 // Days between instalments.
 inline constexpr FieldSpec kInstalmentFrequency = digits("instalment_frequency", 89, 8);
 inline constexpr FieldSpec kGraceInstalments = digits("grace_instalments", 98, 4);
+// Instalments paid so far.
+inline constexpr FieldSpec kPaidInstalments = digits("paid_instalments", 144, 4);
 inline constexpr FieldSpec kMaturityDate = date("maturity_date", 148);
 // "0000" for a loan never rescheduled.
 inline constexpr FieldSpec kRescheduleCount = digits("reschedule_count", 156, 4);
 inline constexpr FieldSpec kCancellationDate = date("cancellation_date", 209);
 inline constexpr FieldSpec kBalance = packed("balance", 217, 8, 2);
+// The two parts of the interest accrued and not yet paid.
+inline constexpr FieldSpec kAccruedInterest = packed("accrued_interest", 257, 8, 2);
+inline constexpr FieldSpec kOverdueInterest = packed("overdue_interest", 265, 8, 2);
+// Capital of the instalments past due.
+inline constexpr FieldSpec kOverdueCapital = packed("overdue_capital", 281, 8, 2);
 inline constexpr FieldSpec kOfficeCode = digits("office_code", 321, 3);
 inline constexpr FieldSpec kOfficerCode = text("officer_code", 324, 10);
 
@@ -54,7 +63,9 @@ inline constexpr std::array kFields{
     kLoanAmount,          kDisbursementDate, kFirstInstalmentDays,
     kInstalmentFrequency, kGraceInstalments, kMaturityDate,
     kRescheduleCount,     kCancellationDate, kBalance,
-    kOfficeCode,          kOfficerCode,
+    kOfficeCode,          kOfficerCode,      kFirstPaymentDate,
+    kPaidInstalments,     kAccruedInterest,  kOverdueInterest,
+    kOverdueCapital,
 };
 
 // Lengths of the key areas that every call of the loan routine passes after the record.

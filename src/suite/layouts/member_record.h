@@ -16,6 +16,22 @@ inline constexpr FieldSpec kNameCooperative = digits("name_cooperative", 12, 4);
 inline constexpr FieldSpec kName = text("name", 16, 35);
 // Cooperative and name: the first alternate key, the order of the member roster.
 inline constexpr FieldSpec kNameKey = group("name_key", kNameCooperative, kName);
+// The three parts of the full name (surnames and given names).
+inline constexpr FieldSpec kNamePart1 = text("name_part_1", 51, 40);
+inline constexpr FieldSpec kNamePart2 = text("name_part_2", 91, 40);
+inline constexpr FieldSpec kNamePart3 = text("name_part_3", 171, 40);
+inline constexpr FieldSpec kStreet = text("street", 211, 40);
+// Number, block ("Mz"), lot ("Lt") and interior of the address.
+inline constexpr FieldSpec kHouseNumber = text("house_number", 283, 5);
+inline constexpr FieldSpec kBlock = text("block", 288, 5);
+inline constexpr FieldSpec kLot = text("lot", 293, 5);
+inline constexpr FieldSpec kInterior = text("interior", 298, 5);
+// The four levels of the member's location (department, province, district, town), "0000"
+// for a level not set.
+inline constexpr FieldSpec kLocationLevel1 = digits("location_level_1", 307, 4);
+inline constexpr FieldSpec kLocationLevel2 = digits("location_level_2", 311, 4);
+inline constexpr FieldSpec kLocationLevel3 = digits("location_level_3", 315, 4);
+inline constexpr FieldSpec kLocationLevel4 = digits("location_level_4", 319, 4);
 inline constexpr FieldSpec kAdmissionDate = date("admission_date", 323);
 // "00000000" while the member has not withdrawn; only such members are listed in the roster.
 // Eight digits rather than a date: the suite also keeps other markers there.
@@ -37,6 +53,8 @@ inline constexpr FieldSpec kSecondDocumentKey =
 inline constexpr FieldSpec kStatusNumber = digits("status_number", 460, 5);
 // "N" for a member the roster lists.
 inline constexpr FieldSpec kInactiveFlag = text("inactive_flag", 479, 1);
+// The member's economic activity code (OCLIA07).
+inline constexpr FieldSpec kActivityCode = text("activity_code", 592, 7);
 
 inline constexpr std::array kFields{
     kCooperative,
@@ -57,6 +75,19 @@ inline constexpr std::array kFields{
     kSecondDocumentKey,
     kStatusNumber,
     kInactiveFlag,
+    kNamePart1,
+    kNamePart2,
+    kNamePart3,
+    kStreet,
+    kHouseNumber,
+    kBlock,
+    kLot,
+    kInterior,
+    kLocationLevel1,
+    kLocationLevel2,
+    kLocationLevel3,
+    kLocationLevel4,
+    kActivityCode,
 };
 
 // Lengths of the key areas that every call of the member routine passes after the record.

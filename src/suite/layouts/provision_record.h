@@ -30,11 +30,48 @@ inline constexpr FieldSpec kSurplus4 = packed("surplus_4", 586, 8, 2);
 inline constexpr FieldSpec kInterest = packed("interest", 594, 8, 2);
 inline constexpr FieldSpec kSuspendedInterest = packed("suspended_interest", 602, 8, 2);
 
+// The provision of each classification "A" to "E" (class 0 to 4), in four parts (0 to 3) at
+// byte 144 + 64 x class + 16 x part, packed like the other amounts.
+inline constexpr FieldSpec kClassAPart1 = packed("class_a_part_1", 144, 8, 2);
+inline constexpr FieldSpec kClassAPart2 = packed("class_a_part_2", 160, 8, 2);
+inline constexpr FieldSpec kClassAPart3 = packed("class_a_part_3", 176, 8, 2);
+inline constexpr FieldSpec kClassAPart4 = packed("class_a_part_4", 192, 8, 2);
+inline constexpr FieldSpec kClassBPart1 = packed("class_b_part_1", 208, 8, 2);
+inline constexpr FieldSpec kClassBPart2 = packed("class_b_part_2", 224, 8, 2);
+inline constexpr FieldSpec kClassBPart3 = packed("class_b_part_3", 240, 8, 2);
+inline constexpr FieldSpec kClassBPart4 = packed("class_b_part_4", 256, 8, 2);
+inline constexpr FieldSpec kClassCPart1 = packed("class_c_part_1", 272, 8, 2);
+inline constexpr FieldSpec kClassCPart2 = packed("class_c_part_2", 288, 8, 2);
+inline constexpr FieldSpec kClassCPart3 = packed("class_c_part_3", 304, 8, 2);
+inline constexpr FieldSpec kClassCPart4 = packed("class_c_part_4", 320, 8, 2);
+inline constexpr FieldSpec kClassDPart1 = packed("class_d_part_1", 336, 8, 2);
+inline constexpr FieldSpec kClassDPart2 = packed("class_d_part_2", 352, 8, 2);
+inline constexpr FieldSpec kClassDPart3 = packed("class_d_part_3", 368, 8, 2);
+inline constexpr FieldSpec kClassDPart4 = packed("class_d_part_4", 384, 8, 2);
+inline constexpr FieldSpec kClassEPart1 = packed("class_e_part_1", 400, 8, 2);
+inline constexpr FieldSpec kClassEPart2 = packed("class_e_part_2", 416, 8, 2);
+inline constexpr FieldSpec kClassEPart3 = packed("class_e_part_3", 432, 8, 2);
+inline constexpr FieldSpec kClassEPart4 = packed("class_e_part_4", 448, 8, 2);
+inline constexpr std::array kClassProvisionParts{
+    kClassAPart1, kClassAPart2, kClassAPart3, kClassAPart4, kClassBPart1,
+    kClassBPart2, kClassBPart3, kClassBPart4, kClassCPart1, kClassCPart2,
+    kClassCPart3, kClassCPart4, kClassDPart1, kClassDPart2, kClassDPart3,
+    kClassDPart4, kClassEPart1, kClassEPart2, kClassEPart3, kClassEPart4};
+inline constexpr std::size_t kPartsPerClass = 4;
+// Part `part` of the provision of classification `classification`.
+constexpr FieldSpec class_provision_part(std::size_t classification, std::size_t part) {
+    return kClassProvisionParts[classification * kPartsPerClass + part];
+}
+
 inline constexpr std::array kFields{
     kProvisionHead, kProvisionDate, kProvisionTail,     kProvisionKey, kRequired1,
     kRequired2,     kRequired3,     kRequired4,         kConstituted1, kConstituted2,
     kConstituted3,  kConstituted4,  kSurplus1,          kSurplus2,     kSurplus3,
-    kSurplus4,      kInterest,      kSuspendedInterest,
+    kSurplus4,      kInterest,      kSuspendedInterest, kClassAPart1,  kClassAPart2,
+    kClassAPart3,   kClassAPart4,   kClassBPart1,       kClassBPart2,  kClassBPart3,
+    kClassBPart4,   kClassCPart1,   kClassCPart2,       kClassCPart3,  kClassCPart4,
+    kClassDPart1,   kClassDPart2,   kClassDPart3,       kClassDPart4,  kClassEPart1,
+    kClassEPart2,   kClassEPart3,   kClassEPart4,
 };
 
 // The amount fields, in record order.

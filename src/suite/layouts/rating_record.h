@@ -16,9 +16,10 @@ inline constexpr FieldSpec kRatingDate = date("rating_date", 12);
 inline constexpr FieldSpec kRatingKey = group("rating_key", kCooperative, kRatingDate);
 // "A" to "E".
 inline constexpr FieldSpec kRatingLetter = text("rating_letter", 20, 1);
+inline constexpr FieldSpec kRatingAmount = packed("rating_amount", 21, 8, 2);
 
-inline constexpr std::array kFields{kCooperative, kMemberNumber, kMemberCode,
-                                    kRatingDate,  kRatingKey,    kRatingLetter};
+inline constexpr std::array kFields{kCooperative, kMemberNumber, kMemberCode,  kRatingDate,
+                                    kRatingKey,   kRatingLetter, kRatingAmount};
 
 // The rating record's table.
 const RecordLayout& layout();
