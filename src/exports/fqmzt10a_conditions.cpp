@@ -32,10 +32,7 @@ constexpr std::string_view kOverdueRoutine = "OCREA70";
 constexpr std::string_view kJudicialRoutine = "OCREA102";
 constexpr std::string_view kJudicialProductRoutine = "OCREA210";
 
-constexpr char kFirstRatingLetter = 'A';
-constexpr char kLastRatingLetter = 'E';
 constexpr char kDefaultRatingLetter = 'A';
-constexpr char kNoRating = '0';
 constexpr std::string_view kActiveCredit = "00";
 constexpr char kRefinanced = '1';
 constexpr char kNotRefinanced = '0';
@@ -79,16 +76,6 @@ void cancelled_rating(CreditContext& c) {
 }
 
 }  // namespace
-
-char rating_digit(char letter) {
-    if (!is_rating_letter(letter))
-        return kNoRating;
-    return static_cast<char>('0' + (letter - kFirstRatingLetter));
-}
-
-bool is_rating_letter(char letter) {
-    return letter >= kFirstRatingLetter && letter <= kLastRatingLetter;
-}
 
 void squeeze(ConstField source, std::size_t limit, Field target) {
     common::fill(target, ' ');

@@ -8,13 +8,9 @@
 
 #include "common/text.h"
 #include "exports/fqmzt10a_credit.h"
+#include "exports/rating_digit.h"
 
 namespace coopmod::exports::fqmzt10a {
-
-// The rating digit of a classification letter: "A" to "E" give "0" to "4", any other "0".
-char rating_digit(char letter);
-// True for a classification letter "A" to "E".
-bool is_rating_letter(char letter);
 
 // Copies `source` into `target` (cleared to spaces) keeping of each run of spaces only its last
 // one and dropping trailing spaces, looking at source characters 1 to `limit` only; `source`

@@ -13,6 +13,7 @@
 #include "common/text.h"
 #include "exports/fqmzt10a_instalment_table.h"
 #include "exports/fqmzt10a_run.h"
+#include "exports/record_area.h"
 #include "exports/suite_access.h"
 #include "filehandler/files.h"
 #include "runtime/program.h"
@@ -37,15 +38,6 @@
 #include "suite/layouts/refinanced_product_record.h"
 
 namespace coopmod::exports::fqmzt10a {
-
-// A record area of the program's data, spaces at first.
-template <std::size_t N>
-struct Area {
-    Area() { bytes.fill(' '); }
-    common::Field field() { return {bytes.data(), bytes.size()}; }
-    common::ConstField cfield() const { return {bytes.data(), N}; }
-    std::array<char, N> bytes;
-};
 
 // Work-field widths of the member block.
 inline constexpr std::size_t kNameTextWidth = 180;

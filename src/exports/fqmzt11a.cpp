@@ -12,6 +12,8 @@
 #include "exports/export_file.h"
 #include "exports/export_names.h"
 #include "exports/fqmzt11a_columns.h"
+#include "exports/rating_digit.h"
+#include "exports/record_area.h"
 #include "exports/suite_access.h"
 #include "filehandler/files.h"
 #include "suite/layouts/credit_product_record.h"
@@ -96,18 +98,10 @@ constexpr std::string_view kRefinancedText = "Refinanciado";
 constexpr std::string_view kZeroDate = "00000000";
 constexpr char kOverdueState = '1';
 // The rating letters "A" to "E" give the digits "0" to "4"; any other letter "0".
-constexpr char kFirstRatingLetter = 'A';
-constexpr char kLastRatingLetter = 'E';
 constexpr char kDefaultRatingLetter = 'A';
 constexpr char kNoProvision = '0';
 constexpr char kProvisionFound = '1';
 constexpr int kFourDigits = 4;
-
-char rating_digit(char letter) {
-    if (letter < kFirstRatingLetter || letter > kLastRatingLetter)
-        return '0';
-    return static_cast<char>('0' + (letter - kFirstRatingLetter));
-}
 
 bool same(ConstField a, ConstField b) {
     return common::view(a) == common::view(b);
@@ -124,15 +118,6 @@ std::int64_t number(ConstField digits) {
 common::Decimal amount(const layouts::FieldSpec& field, ConstField record) {
     return common::packed::read_decimal(field.in(record), field.scale);
 }
-
-// A record area of the program's data, spaces at first.
-template <std::size_t N>
-struct Area {
-    Area() { bytes.fill(' '); }
-    Field field() { return {bytes.data(), bytes.size()}; }
-    ConstField cfield() const { return {bytes.data(), N}; }
-    std::array<char, N> bytes;
-};
 
 class Fqmzt11a final : public runtime::Program {
   public:
@@ -500,7 +485,7 @@ class Fqmzt11a final : public runtime::Program {
                     common::view(loan::kCancellationDate.in(rec)))
                 return;
             const char letter = rating::kRatingLetter.in(rat)[0];
-            if (letter >= kFirstRatingLetter && letter <= kLastRatingLetter)
+            if (is_rating_letter(letter))
                 rating_digit_ = rating_digit(letter);
             access_.set(common::kReadNextCode, common::kPrimaryKey);
         }
