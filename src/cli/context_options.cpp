@@ -62,4 +62,9 @@ void fill_context(const ContextOptions& o, const std::string& today, common::Con
     common::move_text(ctx.message_number(), kNoMessage);
 }
 
+void check_date(std::string_view option, const std::string& value) {
+    common::ContextBuffer buffer;
+    put_date(option, buffer.area().process_date(), value);
+}
+
 }  // namespace coopmod::cli

@@ -27,4 +27,8 @@ void add_context_options(CLI::App& command, ContextOptions& options);
 // option whose value does not fit its field.
 void fill_context(const ContextOptions& options, const std::string& today, common::ContextArea ctx);
 
+// Checks the value of a date option, YYYYMMDD, by the rule of the common area's dates. Throws
+// std::invalid_argument naming the option when it is no date.
+void check_date(std::string_view option, const std::string& value);
+
 }  // namespace coopmod::cli

@@ -12,6 +12,7 @@
 
 #include "abi/system.h"
 #include "cli/context_options.h"
+#include "cli/credit_base_arguments.h"
 #include "cli/written_files.h"
 #include "common/context_area.h"
 #include "exports/export_names.h"
@@ -32,34 +33,6 @@ constexpr std::string_view kDemoMark = ".coopmod-demo";
 // passed over. All but the credit base export take the common area as their only argument.
 constexpr std::array<std::string_view, 4> kExportPrograms{"FQMZT10A", "FQMZT11A", "FQMZT12A",
                                                           "FQMZT13A"};
-constexpr std::string_view kCreditBaseExport = "FQMZT10A";
-// The credit base export's month starts on its first day; it reports at the demo's date.
-constexpr std::string_view kFirstDayOfMonth = "01";
-// Widths of the fields that receive the leading characters of seven of its file names.
-constexpr std::array<std::size_t, 7> kCreditBaseNameWidths{34, 35, 35, 34, 34, 35, 35};
-
-// The arguments of the credit base export after the common area: period start, report date,
-// the instalments' date and the seven name fields.
-struct CreditBaseArguments {
-    explicit CreditBaseArguments(std::string_view date)
-        : period_start(std::string(date.substr(0, 6)) + std::string(kFirstDayOfMonth)),
-          report_date(date),
-          due_date(date) {
-        for (std::size_t i = 0; i < names.size(); ++i)
-            names[i].assign(kCreditBaseNameWidths[i], ' ');
-    }
-    void append_to(std::vector<runtime::Arg>& args) {
-        args.emplace_back(period_start);
-        args.emplace_back(report_date);
-        args.emplace_back(due_date);
-        for (std::string& n : names)
-            args.emplace_back(n);
-    }
-    std::string period_start;
-    std::string report_date;
-    std::string due_date;
-    std::array<std::string, 7> names;
-};
 
 struct DemoCommandOptions {
     std::string root = default_root().string();

@@ -1,5 +1,6 @@
 #include "suite/demo_loans.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "common/decimal.h"
@@ -42,8 +43,7 @@ struct DemoCreditProduct {
     std::string_view rate;
     std::string_view credit_type;
 };
-// The last product's type letter lies outside "A" to "D"; the product "090001" of some loans
-// is in no product record.
+// The last product's type letter lies outside "A" to "D".
 constexpr std::array<DemoCreditProduct, 5> kCreditProducts{{
     {"010001", "CREDITO COMERCIAL", "18.0000", "A"},
     {"020001", "CREDITO DE CONSUMO", "24.0000", "B"},
@@ -51,12 +51,14 @@ constexpr std::array<DemoCreditProduct, 5> kCreditProducts{{
     {"040001", "CREDITO MYPE", "30.2500", "D"},
     {"050001", "CREDITO ESPECIAL", "9.9900", "E"},
 }};
-constexpr std::string_view kUnknownProduct = "090001";
-// Office "004" and officer "OF06" are in no record.
-constexpr std::array<std::string_view, 3> kOfficeNames{"AGENCIA CENTRAL", "AGENCIA NORTE",
-                                                       "AGENCIA SUR"};
-constexpr std::array<std::string_view, 5> kOfficerNames{
-    "LOPEZ RAMIRO", "QUISPE ELENA", "TORRES JUAN", "ROJAS CARMEN", "VARGAS LUIS"};
+// A product few loans have, drawn apart from the others.
+constexpr DemoCreditProduct kRareProduct{"090001", "CREDITO PROMOCIONAL", "15.0000", "A"};
+// Every office and officer a loan names has its record: the credit base export cannot report a
+// credit without them.
+constexpr std::array<std::string_view, 4> kOfficeNames{"AGENCIA CENTRAL", "AGENCIA NORTE",
+                                                       "AGENCIA SUR", "AGENCIA ESTE"};
+constexpr std::array<std::string_view, 6> kOfficerNames{
+    "LOPEZ RAMIRO", "QUISPE ELENA", "TORRES JUAN", "ROJAS CARMEN", "VARGAS LUIS", "MENDOZA ANA"};
 // Currency "978" is in no currency record.
 constexpr std::array<std::string_view, 3> kCurrencies{"000", "840", "978"};
 constexpr std::string_view kDollars = "DOLARES AMERICANOS";
@@ -64,6 +66,15 @@ constexpr std::array<std::string_view, 6> kGuaranteeTypes{"01", "02", "03", "04"
 constexpr std::array<std::string_view, 8> kGuaranteeCodes{"004", "007", "008", "012",
                                                           "013", "099", "001", "016"};
 constexpr std::string_view kRatingLetters = "ABCDEX";
+// The document types every status admits, the member file's two, with the regulator's digit
+// of each.
+struct DemoDocumentType {
+    std::string_view code;
+    char regulator_digit;
+};
+constexpr std::array<DemoDocumentType, 2> kDocumentTypes{{{"01", '1'}, {"06", '6'}}};
+// A status draw that gives "01".
+constexpr std::uint64_t kActiveDraw = 99;
 // The loans, in the order made, that are excluded and whose term was changed in any demo.
 constexpr std::uint64_t kFirstExcluded = 4;
 constexpr std::uint64_t kFirstTermChange = 2;
@@ -92,6 +103,27 @@ std::string digits(std::uint64_t value, std::size_t width) {
     return common::display::unsigned_text(value, width);
 }
 
+// The document-type table of a status record: an entry per admitted type, the rest spaces.
+std::string document_type_table() {
+    namespace st = layouts::member_status_record;
+    std::string table(st::kDocumentTypeTable.width, ' ');
+    for (std::size_t i = 0; i < kDocumentTypes.size(); ++i) {
+        std::string entry(st::kDocumentTypeEntryLength, ' ');
+        entry.replace(st::kEntryDocumentType.offset, st::kEntryDocumentType.width,
+                      kDocumentTypes[i].code);
+        entry[st::kEntryRegulatorDigit.offset] = kDocumentTypes[i].regulator_digit;
+        table.replace(i * st::kDocumentTypeEntryLength, entry.size(), entry);
+    }
+    return table;
+}
+
+std::array<DemoCreditProduct, kCreditProducts.size() + 1> all_products() {
+    std::array<DemoCreditProduct, kCreditProducts.size() + 1> all{};
+    std::copy(kCreditProducts.begin(), kCreditProducts.end(), all.begin());
+    all.back() = kRareProduct;
+    return all;
+}
+
 std::string amount(std::int64_t cents) {
     return common::Decimal(cents, 2).to_string();
 }
@@ -111,7 +143,7 @@ std::string DemoLoans::status_number(std::size_t member_index) {
 }
 
 void DemoLoans::reference_records(std::string_view coop) {
-    for (const DemoCreditProduct& p : kCreditProducts) {
+    for (const DemoCreditProduct& p : all_products()) {
         Record r(product::layout());
         r.set(product::kCooperative, coop)
             .set(product::kProductCode, p.code)
@@ -156,16 +188,17 @@ void DemoLoans::reference_records(std::string_view coop) {
 }
 
 void DemoLoans::member(std::string_view coop, std::string_view member_number, std::size_t index) {
-    // Most members have a status record: "01" active, some "03" and "07", whose loans the
-    // provision evaluation leaves out.
-    if (!percent(4)) {
-        const std::uint64_t r = pick(100);
+    // Every member has a status record, the credit base export needs it: most "01" active,
+    // some "03" and "07", whose loans the provision evaluation leaves out.
+    {
+        const std::uint64_t r = percent(4) ? kActiveDraw : pick(100);
         Record st(layouts::member_status_record::layout());
         st.set(layouts::member_status_record::kCooperative, coop)
             .set(layouts::member_status_record::kStatusNumber, status_number(index))
             .set(layouts::member_status_record::kMemberStatus, r < 4   ? "03"
                                                                : r < 7 ? "07"
-                                                                       : "01");
+                                                                       : "01")
+            .set(layouts::member_status_record::kDocumentTypeTable, document_type_table());
         sink_("OCLIA12", st.bytes());
     }
     const std::uint64_t r = pick(100);
@@ -177,7 +210,10 @@ void DemoLoans::member(std::string_view coop, std::string_view member_number, st
 }
 
 void DemoLoans::stranger_loan(std::string_view coop, std::string_view member_number) {
+    const Sink kept = sink_;
+    sink_ = [](std::string_view, std::string_view) {};
     loan(coop, member_number);
+    sink_ = kept;
 }
 
 void DemoLoans::ratings(std::string_view coop, std::string_view member_number) {
@@ -202,7 +238,7 @@ void DemoLoans::loan(std::string_view coop, std::string_view member_number) {
     const std::uint64_t s = pick(100);
     const std::string credit_status = s < 85 ? "00" : s < 95 ? "01" : "  ";
     const std::string product_code =
-        percent(2) ? std::string(kUnknownProduct)
+        percent(2) ? std::string(kRareProduct.code)
                    : std::string(kCreditProducts[pick(kCreditProducts.size())].code);
     const std::uint64_t year = 2018 + pick(8);
     // A few loans are disbursed after the demo's date, in its last month.
@@ -237,8 +273,8 @@ void DemoLoans::loan(std::string_view coop, std::string_view member_number) {
         .set(loan_rec::kRescheduleCount, digits(percent(30) ? 1 + pick(3) : 0, 4))
         .set(loan_rec::kCancellationDate, credit_status == "00" ? "00000000" : date_of_year(2025))
         .set(loan_rec::kBalance, amount(balance))
-        .set(loan_rec::kOfficeCode, digits(1 + pick(4), 3))
-        .set(loan_rec::kOfficerCode, "OF" + digits(1 + pick(6), 2));
+        .set(loan_rec::kOfficeCode, digits(1 + pick(kOfficeNames.size()), 3))
+        .set(loan_rec::kOfficerCode, "OF" + digits(1 + pick(kOfficerNames.size()), 2));
     sink_("OCREA38", r.bytes());
 
     const std::string credit_key =

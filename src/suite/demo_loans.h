@@ -33,7 +33,9 @@ class DemoLoans {
     void reference_records(std::string_view coop);
     // The status record and the loans of a member of the member file.
     void member(std::string_view coop, std::string_view member_number, std::size_t index);
-    // A loan of someone the member file does not know.
+    // Draws a loan of someone the member file does not know and writes none of its records:
+    // the credit base export cannot report a credit without its member, and the draws keep the
+    // loans after it as they were.
     void stranger_loan(std::string_view coop, std::string_view member_number);
 
   private:

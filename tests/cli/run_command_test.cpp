@@ -36,6 +36,31 @@ TEST_F(RunCommand, TheOptionsFillTheCommonArea) {
               read(exports_of(root) / "Detalle_Depositos_por_Socios.txt").size());
 }
 
+TEST_F(RunCommand, TheCreditBaseExportGetsItsDatesAndShowsItsNameFields) {
+    // By default the report date is the process date: its month names the files.
+    ASSERT_EQ(run("run FQMZT10A --process-date 20251130 --root " + root), 0) << err();
+    EXPECT_NE(out().find("name of BDC01: \"C:\\kelu\\exportar\\BDC01(ED01)_11202\"\n"),
+              std::string::npos)
+        << out();
+    EXPECT_NE(out().find("name of BDC02-A: \"C:\\kelu\\exportar\\BDC02-A(ED02-A)_11\"\n"),
+              std::string::npos)
+        << out();
+    EXPECT_NE(out().find("returned with return code"), std::string::npos) << out();
+    // A report date of its own moves the files to its month.
+    ASSERT_EQ(run("run FQMZT10A --process-date 20251130 --period-start 20251001 --report-date "
+                  "20251031 --due-date 20251015 --root " +
+                  root),
+              0)
+        << err();
+    EXPECT_NE(out().find("name of CC01MC: \"C:\\kelu\\exportar\\CC01MC_102025_   .\"\n"),
+              std::string::npos)
+        << out();
+    EXPECT_TRUE(fs::exists(exports_of(root) / "BDC01(ED01)_102025_   .txt"));
+    // The other programs take the common area only and print no name fields.
+    ASSERT_EQ(run("run FQMZT13A --root " + root), 0) << err();
+    EXPECT_EQ(out().find("name of"), std::string::npos) << out();
+}
+
 TEST_F(RunCommand, AnUnknownProgramOrABadOptionIsRefused) {
     EXPECT_EQ(run("run FQMZT99A --root " + root), 1);
     EXPECT_NE(err().find("no program FQMZT99A"), std::string::npos) << err();
@@ -43,6 +68,10 @@ TEST_F(RunCommand, AnUnknownProgramOrABadOptionIsRefused) {
     EXPECT_NE(err().find("--cooperative"), std::string::npos) << err();
     EXPECT_EQ(run("run FQMZT12A --process-date 20250231 --root " + root), 1);
     EXPECT_NE(err().find("--process-date"), std::string::npos) << err();
+    for (const char* option : {"--period-start", "--report-date", "--due-date"}) {
+        EXPECT_EQ(run(std::string("run FQMZT10A ") + option + " 2025113 --root " + root), 1);
+        EXPECT_NE(err().find(option), std::string::npos) << err();
+    }
     // A drive the installation has no folders for: the lines would go nowhere.
     EXPECT_EQ(run("run FQMZT12A --drive D --root " + root), 1);
     EXPECT_NE(err().find("no export folder"), std::string::npos) << err();
