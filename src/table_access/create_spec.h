@@ -42,7 +42,7 @@ void put_file_flags(common::Field spec, std::int16_t flags);
 
 // Fills the computed fields of a create specification: the record length and page size (2-byte
 // fields copied as received), the number of keys and every segment part's position, length
-// and flags; the spec must be create_spec_length(segments.size()) bytes long.
+// and flags; the buffer must be create_spec_length(segments.size()) bytes long.
 void put_layout(common::Field spec, common::ConstField record_length, common::ConstField page_size,
                 std::int16_t keys, std::span<const KeySegment> segments);
 
