@@ -13,9 +13,9 @@ using common::Field;
 using runtime::Args;
 using runtime::Runtime;
 
-// The file name argument is declared 42 characters long, so the create sees the first 42
-// characters of the callers' 44-character field.
-constexpr std::size_t kFileNameWidth = 42;
+// The file name is the callers' 44-character field, the same name the table's open uses, so a
+// catalog path that fills the field names the same file at the create and at the open.
+constexpr std::size_t kFileNameWidth = 44;
 constexpr std::size_t kNameWidth = 8;
 constexpr std::size_t kBinaryWidth = 2;
 constexpr std::size_t kResultWidth = 2;

@@ -162,7 +162,7 @@ TEST_F(CreationRoutineTest, CreateSpecsAreTheTablesLayoutsByteForByte) {
         EXPECT_EQ(call.operation, 14);
         EXPECT_EQ(call.data, c.spec);
         EXPECT_EQ(call.data_length, static_cast<std::int16_t>(c.spec.size()));
-        EXPECT_EQ(call.key, file_name.substr(0, 42));
+        EXPECT_EQ(call.key, file_name);
         EXPECT_EQ(call.key_number, 0);
     }
 }

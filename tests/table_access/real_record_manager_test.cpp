@@ -149,6 +149,36 @@ TEST_F(RealRecordManagerTest, MissingFileUnderModeMinus2IsNotCreatedAndTheCallGe
     EXPECT_EQ(files_in(root / "C" / "kelu" / "datos"), 0u);
 }
 
+// A catalog path that fills all 44 characters of the name: the create makes the file the open
+// then finds, so the table is created once and used from then on.
+TEST_F(RealRecordManagerTest, CatalogPathOf44CharactersIsCreatedAndOpenedUnderOneName) {
+    for (const char* program : {"FVDRA03", "FQMZA03"}) {
+        SCOPED_TRACE(program);
+        Caller c{row_of(program)};
+        catalog(c.row);
+        d.catalog_path = std::string("C:\\kelu\\datos\\") + program + "-TABLA-DE-PRUEBA-123456";
+        ASSERT_EQ(d.catalog_path.size(), 44u);
+        rt.set_tracing(true);
+        rt.clear_trace();
+        for (char k : {'1', '2'}) {
+            c.record = std::string(c.row.record_length, k);
+            c.with("00002", "0000", "000").call(rt);
+            EXPECT_EQ(c.status, "0000000");
+        }
+        std::size_t creations = 0;
+        for (const std::string& e : events(rt))
+            creations += e == "FVDRR01" || e == "FQMZR01";
+        EXPECT_EQ(creations, 1u);
+        EXPECT_TRUE(fs::exists(root / "C" / "kelu" / "datos" /
+                               (std::string(program) + "-TABLA-DE-PRUEBA-123456")));
+        c.record = std::string(c.row.record_length, '1');
+        c.with("00005").call(rt);
+        EXPECT_EQ(c.status, "0000000");
+        c.with("00001").call(rt);
+    }
+    EXPECT_TRUE(d.reports.empty());
+}
+
 TEST_F(RealRecordManagerTest, EveryTableCanBeCreatedWrittenAndReadBack) {
     for (const TableInstance& row : table_instances()) {
         SCOPED_TRACE(row.program);
