@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 namespace coopmod::recman {
 
@@ -63,13 +62,20 @@ Status status_of(int rc) {
 }
 
 // True when the file starts like an SQLite database and holds whole pages: a file cut short
-// or of another kind is refused before SQLite reads it.
-bool plausible_database(const std::filesystem::path& path, std::uintmax_t size) {
-    if (size < kSqliteHeaderSize)
+// or of another kind is refused before SQLite reads it as a database. The header is read
+// through the descriptor SQLite opened: opening and closing another descriptor of the file
+// would drop every POSIX lock the process holds on it, those of its other connections too.
+bool plausible_database(sqlite3* db) {
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        file == nullptr || file->pMethods == nullptr)
         return false;
-    std::ifstream in(path, std::ios::binary);
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK ||
+        size < static_cast<sqlite3_int64>(kSqliteHeaderSize))
+        return false;
     char header[kSqliteHeaderSize];
-    if (!in.read(header, sizeof header))
+    if (file->pMethods->xRead(file, header, sizeof header, 0) != SQLITE_OK)
         return false;
     if (std::memcmp(header, kSqliteMagic, sizeof kSqliteMagic) != 0)
         return false;
@@ -79,7 +85,7 @@ bool plausible_database(const std::filesystem::path& path, std::uintmax_t size) 
         page = kMaxPageSize;
     if (page < kMinPageSize || page > kMaxPageSize || (page & (page - 1)) != 0)
         return false;
-    return size % page == 0;
+    return static_cast<std::uintmax_t>(size) % page == 0;
 }
 
 std::string seek_sql(std::size_t k, const KeySpec& key, Seek s) {
@@ -233,12 +239,16 @@ Status RecordFile::open(const std::filesystem::path& path) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0)
         return (errno == ENOENT || errno == ENOTDIR) ? kFileNotFound : kIoError;
-    if (!S_ISREG(st.st_mode) || !plausible_database(path, static_cast<std::uintmax_t>(st.st_size)))
+    if (!S_ISREG(st.st_mode))
         return kNotRecordManagerFile;
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
         SQLITE_OK) {
         close();
         return kIoError;
+    }
+    if (!plausible_database(db_)) {
+        close();
+        return kNotRecordManagerFile;
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyWaitMs);
