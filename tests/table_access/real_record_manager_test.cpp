@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "common/binary.h"
 #include "common/display.h"
@@ -179,6 +180,32 @@ TEST_F(RealRecordManagerTest, CatalogPathOf44CharactersIsCreatedAndOpenedUnderOn
     EXPECT_TRUE(d.reports.empty());
 }
 
+// A table whose file is damaged: the open fails, is reported, and the caller's read loop ends
+// on the open's status instead of reading "done" for ever.
+TEST_F(RealRecordManagerTest, DamagedFileEndsACallersReadLoopWithTheOpensStatus) {
+    for (const char* program : {"FVDRA03", "FQMZA03"}) {
+        SCOPED_TRACE(program);
+        Caller c{row_of(program)};
+        catalog(c.row);
+        {
+            std::ofstream damaged(root / "C" / "kelu" / "datos" / (std::string(program) + ".dat"),
+                                  std::ios::binary);
+            damaged << std::string(4096, 'x');
+        }
+        d.reports.clear();
+        c.record = std::string(c.row.record_length, ' ');
+        int calls = 0;
+        c.with("00009").call(rt);
+        while (c.status == "0000000" && ++calls < 10)
+            c.with("00006").call(rt);
+        EXPECT_EQ(calls, 0);
+        EXPECT_EQ(c.status, "0000030");
+        ASSERT_EQ(d.reports.size(), 1u);
+        EXPECT_EQ(d.reports[0].operation, 0);
+        EXPECT_EQ(d.reports[0].status, 30);
+    }
+}
+
 TEST_F(RealRecordManagerTest, EveryTableCanBeCreatedWrittenAndReadBack) {
     for (const TableInstance& row : table_instances()) {
         SCOPED_TRACE(row.program);
@@ -233,6 +260,7 @@ TEST_F(RealRecordManagerTest,
     // exists: the creation fails and is reported, and nothing is written anywhere.
     ASSERT_EQ(d.reports.size(), 1u);
     EXPECT_EQ(d.reports[0].operation, 14);
+    EXPECT_EQ(c.status, "0000003");  // the insert was not done: the table is not open
     EXPECT_EQ(files_in(root / "C" / "kelu" / "sistemas" / "temp"), 0u);
     EXPECT_EQ(files_in(root / "C" / "kelu"), 2u);
     EXPECT_EQ(files_in(root / "C"), 1u);
