@@ -432,7 +432,43 @@ Status RecordFile::seek(std::size_t key, Seek seek, const char* value, std::int6
         return seek == Seek::kEqual ? kKeyNotFound : kEndOfFile;
     if (rc != SQLITE_ROW)
         return fail(rc);
-    return take_row(st, layout_.record_length, record, found);
+    const Status s = take_row(st, layout_.record_length, record, found);
+    if (s != kOk)
+        return s;
+    // The index found the row; its record must lie where the positioning asked. A damaged
+    // index page can hand back a record that does not move past the current one, and a read
+    // loop would then get it for ever.
+    return lies_where_sought(key, seek, value, after, record.data(), found.id)
+               ? kOk
+               : kNotRecordManagerFile;
+}
+
+bool RecordFile::lies_where_sought(std::size_t key, Seek seek, const char* value,
+                                   std::int64_t after, const char* record, std::int64_t id) {
+    if (seek == Seek::kFirst || seek == Seek::kLast)
+        return true;
+    const KeySpec& spec = layout_.keys[key];
+    std::string& found_value = key_scratch_[key];
+    extract_key(spec, record, found_value.data());
+    const int order = std::memcmp(found_value.data(), value, spec.length);
+    switch (seek) {
+        case Seek::kEqual:
+            return order == 0;
+        case Seek::kGreater:
+            return order > 0;
+        case Seek::kGreaterOrEqual:
+            return order >= 0;
+        case Seek::kLess:
+            return order < 0;
+        case Seek::kLessOrEqual:
+            return order <= 0;
+        case Seek::kNext:
+            return order > 0 || (order == 0 && spec.duplicates && id > after);
+        case Seek::kPrevious:
+            return order < 0 || (order == 0 && spec.duplicates && id < after);
+        default:
+            return true;
+    }
 }
 
 Status RecordFile::read(std::int64_t id, std::string& record, std::int64_t& version) {

@@ -83,7 +83,8 @@ class RecordFile {
     // Finds the record at `seek` on key path `key`. `value` holds the key value searched for
     // (key length bytes; for next and previous the current record's value, with `after` its
     // row id); first and last read neither. The record goes to `record`: kOk, or kKeyNotFound
-    // (equal) and kEndOfFile (the others) when there is none.
+    // (equal) and kEndOfFile (the others) when there is none; kNotRecordManagerFile when the
+    // index hands back a record that does not lie where the positioning asked (damaged).
     Status seek(std::size_t key, Seek seek, const char* value, std::int64_t after,
                 std::string& record, Found& found);
     // The record with row id `id` (kKeyNotFound when it is gone).
@@ -126,6 +127,8 @@ class RecordFile {
     Status with_lock_release(sqlite3_stmt* change, std::int64_t id, const LockOwner& me,
                              bool release_lock, std::int64_t version);
     Status fail(int rc);
+    bool lies_where_sought(std::size_t key, Seek seek, const char* value, std::int64_t after,
+                           const char* record, std::int64_t id);
 
     sqlite3* db_ = nullptr;
     std::filesystem::path path_;
