@@ -59,13 +59,19 @@ class RecordFile {
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
 
-    // Makes a new empty file at `path` with `layout`, read from `spec` (kept in the file). An
-    // existing file is replaced, unless `replace` is false (kFileExists).
+    // Makes a new empty file at `path` with `layout`, read from `spec` (kept in the file). A file
+    // that does not exist is built beside the name and put under it only while the name is
+    // free; when another process made it meanwhile, that file stays (kOk, or kFileExists when
+    // `replace` is false). A file that exists is replaced, unless `replace` is false
+    // (kFileExists): a record-manager file is emptied and given the new layout where it stands
+    // in one transaction, so its open handles answer 3006 at their next statement; another
+    // file is replaced whole.
     static Status create(const std::filesystem::path& path, const FileLayout& layout,
                          common::ConstField spec, bool replace);
 
     // Opens an existing record-manager file for reading and writing: kFileNotFound,
-    // kNotRecordManagerFile, kIoError.
+    // kNotRecordManagerFile, kIoError, or kRecordLocked while it is replaced again and again.
+    // Every operation of the connection answers kFileReplaced once the file was replaced.
     Status open(const std::filesystem::path& path);
     // Closes the connection. With `foreign_name` the path now names another file or none, and
     // the journal files beside it are left alone.
@@ -117,8 +123,14 @@ class RecordFile {
   private:
     using Statements = std::array<sqlite3_stmt*, kSeekKinds>;
 
+    static Status place(const std::filesystem::path& temp, const std::filesystem::path& path,
+                        bool existed, bool replace);
     sqlite3_stmt* prepare(const std::string& sql);
-    sqlite3_stmt* seek_statement(std::size_t key, Seek seek);
+    Status connect(const std::filesystem::path& path);
+    static int authorize(void* file, int action, const char*, const char*, const char*,
+                         const char*);
+    bool same_generation();
+    sqlite3_stmt* seek_statement(std::size_t key, Seek seek, Status& failure);
     void bind_keys(sqlite3_stmt* st, int first, const char* record);
     Status run_change(sqlite3_stmt* st, bool& applied);
     Status diagnose(std::int64_t id, std::int64_t version, const LockOwner& me, bool& retry);
@@ -149,7 +161,11 @@ class RecordFile {
     sqlite3_stmt* holder_ = nullptr;
     sqlite3_stmt* drop_stale_ = nullptr;
     sqlite3_stmt* unlock_ = nullptr;
+    sqlite3_stmt* schema_version_ = nullptr;
     std::vector<sqlite3_stmt*> all_;
+    // The file's schema version when it was opened: its generation, which a replacement raises.
+    std::int64_t generation_ = 0;
+    bool preparing_ = false;  // statements may be prepared
 };
 
 // The identity of the file a path names now; nothing when it names none.

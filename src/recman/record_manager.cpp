@@ -184,18 +184,27 @@ Status RecordManager::call(Request& r, const runtime::PathMapper& paths) {
         close(*h, r.position_block);
         return kFileReplaced;
     }
+    Status s;
     switch (op) {
         case kInsert:
-            return insert(*h, r);
+            s = insert(*h, r);
+            break;
         case kUpdate:
-            return update(*h, r);
+            s = update(*h, r);
+            break;
         case kDelete:
-            return remove(*h);
+            s = remove(*h);
+            break;
         case kUnlock:
-            return unlock(*h);
+            s = unlock(*h);
+            break;
         default:
-            return get(*h, r, op, mode);
+            s = get(*h, r, op, mode);
     }
+    // The file was emptied and given a new layout where it stands: the handle is done with.
+    if (s == kFileReplaced)
+        close(*h, r.position_block);
+    return s;
 }
 
 RecordManager::Handle* RecordManager::handle_of(common::ConstField block) {
