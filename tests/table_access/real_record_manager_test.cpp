@@ -11,6 +11,8 @@
 #include "common/binary.h"
 #include "common/display.h"
 #include "recman/btrv_routine.h"
+#include "recman/child_process.h"
+#include "recman/record_file.h"
 #include "table_doubles.h"
 
 namespace coopmod::table_access::testing {
@@ -203,6 +205,70 @@ TEST_F(RealRecordManagerTest, DamagedFileEndsACallersReadLoopWithTheOpensStatus)
         ASSERT_EQ(d.reports.size(), 1u);
         EXPECT_EQ(d.reports[0].operation, 0);
         EXPECT_EQ(d.reports[0].status, 30);
+    }
+}
+
+// One process's first use of a table: on 'g', kFirstUseInserts inserts of records keyed by
+// `who` and the insert's number, the first with open mode 0 on a table whose file is missing.
+// Its exit code has bit i set when insert i was answered 0.
+constexpr int kFirstUseInserts = 5;
+std::string first_use_key(char who, int round, int i) {
+    return std::string(1, who) + common::display::unsigned_text(static_cast<unsigned>(round), 3) +
+           common::display::unsigned_text(static_cast<unsigned>(i), 6);
+}
+int first_use(runtime::Runtime& rt, char who, int round,
+              const recman::testing::Child::Channel& ch) {
+    Caller c{row_of("FVDRA03")};
+    if (ch.receive() != 'g')
+        return 0;
+    int answered = 0;
+    for (int i = 0; i < kFirstUseInserts; ++i) {
+        c.record = padded(first_use_key(who, round, i), c.row.record_length);
+        c.with("00002", "0000", "000").call(rt);
+        if (c.status == "0000000")
+            answered |= 1 << i;
+    }
+    return answered;
+}
+
+// Two processes that make first use of a table at once, round after round: one file stays, and
+// it holds every record either process was answered 0 for.
+TEST_F(RealRecordManagerTest, TwoProcessesMakingFirstUseAtOnceLoseNoInsert) {
+    using recman::testing::Child;
+    constexpr int kRounds = 50;
+    constexpr int kAll = (1 << kFirstUseInserts) - 1;
+    catalog(row_of("FVDRA03"));
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        const std::string file =
+            "R" + common::display::unsigned_text(static_cast<unsigned>(round), 3) + ".DAT";
+        d.catalog_path = "C:\\kelu\\datos\\" + file;
+        Child a([&](const Child::Channel& ch) { return first_use(rt, 'A', round, ch); });
+        Child b([&](const Child::Channel& ch) { return first_use(rt, 'B', round, ch); });
+        ASSERT_TRUE(a.started() && b.started());
+        a.send('g');
+        b.send('g');
+        const int answered_a = a.wait(), answered_b = b.wait();
+        EXPECT_EQ(answered_a, kAll);
+        EXPECT_EQ(answered_b, kAll);
+
+        recman::RecordFile f;
+        ASSERT_EQ(f.open(root / "C" / "kelu" / "datos" / file), recman::kOk);
+        for (const auto& [who, answered] :
+             {std::pair{'A', answered_a}, std::pair{'B', answered_b}}) {
+            for (int i = 0; i < kFirstUseInserts; ++i) {
+                if ((answered & (1 << i)) == 0)
+                    continue;
+                const std::string key = first_use_key(who, round, i);
+                std::string record;
+                recman::Found found;
+                EXPECT_EQ(f.seek(0, recman::Seek::kEqual, key.data(), 0, record, found),
+                          recman::kOk)
+                    << key;
+            }
+        }
+        // Closed before the next round forks: a child must not inherit a connection.
+        f.close();
     }
 }
 
