@@ -12,6 +12,7 @@
 #include "common/display.h"
 #include "recman/btrv_routine.h"
 #include "recman/child_process.h"
+#include "recman/damaged_index.h"
 #include "recman/record_file.h"
 #include "table_doubles.h"
 
@@ -206,6 +207,31 @@ TEST_F(RealRecordManagerTest, DamagedFileEndsACallersReadLoopWithTheOpensStatus)
         EXPECT_EQ(d.reports[0].operation, 0);
         EXPECT_EQ(d.reports[0].status, 30);
     }
+}
+
+// A table whose file has bits flipped in an index page: the caller's read loop through the
+// table ends with status 30 within as many calls as the table has records.
+TEST_F(RealRecordManagerTest, DamagedIndexEndsACallersReadLoopWith30) {
+    constexpr int kRecords = 20;
+    Caller c{row_of("FVDRA03")};
+    catalog(c.row);
+    for (int i = 0; i < kRecords; ++i) {
+        c.record = padded("T" + common::display::unsigned_text(static_cast<unsigned>(i), 9),
+                          c.row.record_length);
+        c.with("00002", "0000", "000").call(rt);
+        ASSERT_EQ(c.status, "0000000");
+    }
+    c.with("00001").call(rt);  // the last connection folds the journal into the file
+    ASSERT_TRUE(recman::testing::damage_index(root / "C" / "kelu" / "datos" / "FVDRA03.DAT",
+                                              "T000000005",
+                                              recman::testing::IndexDamage::kMisplacedEntry));
+    c.record = padded("T", c.row.record_length);
+    c.with("00009", "0000", "00r").call(rt);
+    int calls = 0;
+    while (c.status == "0000000" && ++calls <= kRecords)
+        c.with("00006", "0000", "00r").call(rt);
+    EXPECT_LE(calls, kRecords);
+    EXPECT_EQ(c.status, "0000030");
 }
 
 // One process's first use of a table: on 'g', kFirstUseInserts inserts of records keyed by
