@@ -24,6 +24,16 @@ constexpr int kBusyWaitMs = 5000;
 // How often an open starts again when the file is replaced while it is being opened.
 constexpr int kOpenAttempts = 8;
 
+// The journal is folded into the file once it holds this many pages, and is cut back to this
+// many bytes after: a commit seldom pays for the fold, the journal stays bounded, and its pages
+// are found through one segment of its index (4096 pages).
+constexpr int kCheckpointPages = 4096;
+constexpr sqlite3_int64 kJournalSizeLimit = 64 * 1024 * 1024;
+// Pages kept in memory by a connection (in KiB, as SQLite counts a negative size), and the part
+// of the file read through a memory mapping.
+constexpr int kCacheKib = 65536;
+constexpr sqlite3_int64 kMmapBytes = 256 * 1024 * 1024;
+
 // How often a change is tried again after dropping the lock of a process that died.
 constexpr int kStaleLockRetries = 8;
 
@@ -471,7 +481,12 @@ Status RecordFile::connect(const std::filesystem::path& path) {
         close();
         return s;
     }
-    if (!exec(db_, "PRAGMA journal_mode = WAL") || !exec(db_, "PRAGMA synchronous = NORMAL")) {
+    const std::string tuning = "PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = " +
+                               std::to_string(kCheckpointPages) + "; PRAGMA journal_size_limit = " +
+                               std::to_string(kJournalSizeLimit) + "; PRAGMA cache_size = -" +
+                               std::to_string(kCacheKib) +
+                               "; PRAGMA mmap_size = " + std::to_string(kMmapBytes);
+    if (!exec(db_, "PRAGMA journal_mode = WAL") || !exec(db_, tuning.c_str())) {
         close();
         return kIoError;
     }
@@ -526,12 +541,30 @@ Status RecordFile::connect(const std::filesystem::path& path) {
     key_scratch_.assign(keys, std::string{});
     for (std::size_t k = 0; k < keys; ++k)
         key_scratch_[k].resize(layout_.keys[k].length);
+    // A descriptor that names the file without opening it for reading or writing: its close
+    // drops no lock of the process, and through it a look at the file's links tells whether the
+    // file still bears a name, without walking the path at every operation.
+    name_fd_ = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+    struct stat named;
+    if (name_fd_ < 0 || ::fstat(name_fd_, &named) != 0 || named.st_dev != st.st_dev ||
+        named.st_ino != st.st_ino) {
+        close();
+        return kFileReplaced;
+    }
     path_ = path;
     identity_ = FileIdentity{st.st_dev, st.st_ino};
     return kOk;
 }
 
+bool RecordFile::still_named() const {
+    struct stat st;
+    return name_fd_ >= 0 && ::fstat(name_fd_, &st) == 0 && st.st_nlink > 0;
+}
+
 void RecordFile::close(bool foreign_name) {
+    if (name_fd_ >= 0)
+        ::close(name_fd_);
+    name_fd_ = -1;
     if (db_ == nullptr)
         return;
     for (sqlite3_stmt* p : all_)

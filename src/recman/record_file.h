@@ -83,6 +83,8 @@ class RecordFile {
     const FileLayout& layout() const { return layout_; }
     // The file's identity when it was opened.
     const FileIdentity& identity() const { return identity_; }
+    // False once the file has no name left: removed, or another file renamed over its name.
+    bool still_named() const;
     // The path it was opened under.
     const std::filesystem::path& path() const { return path_; }
 
@@ -143,6 +145,7 @@ class RecordFile {
                            const char* record, std::int64_t id);
 
     sqlite3* db_ = nullptr;
+    int name_fd_ = -1;  // names the file (O_PATH); opens nothing
     std::filesystem::path path_;
     FileIdentity identity_;
     FileLayout layout_;

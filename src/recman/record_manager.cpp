@@ -218,8 +218,9 @@ RecordManager::Handle* RecordManager::handle_of(common::ConstField block) {
 }
 
 bool RecordManager::replaced(Handle& h) {
-    FileIdentity now;
-    return !identity_of(h.file.path(), now) || !(now == h.file.identity());
+    // A file replaced by a rename, or removed, has no link left; one re-created in place is
+    // seen by its connection's statements.
+    return !h.file.still_named();
 }
 
 void RecordManager::close(Handle& h, common::Field block) {
