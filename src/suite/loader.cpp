@@ -9,7 +9,6 @@
 #include "suite/layouts/field_values.h"
 #include "suite/record_routine.h"
 #include "suite/routine_file_writer.h"
-#include "suite/routine_layouts.h"
 #include "suite/routine_table.h"
 #include "suite/windows_1252.h"
 
@@ -120,11 +119,11 @@ std::vector<Batch> prepare(const JsonValue& doc) {
     for (const auto& [routine, records] : doc.members) {
         Batch b;
         b.config = find_routine_config(routine);
-        b.layout = routine_layout(routine);
         if (b.config == nullptr)
             throw Refusal{"unknown routine \"" + routine + "\""};
+        b.layout = b.config->layout;
         if (b.layout == nullptr)
-            throw Refusal{"routine \"" + routine + "\" has no record layout to load by"};
+            throw Refusal{"routine \"" + routine + "\" is written by the programs only"};
         for (const Batch& other : batches)
             if (other.config == b.config)
                 throw Refusal{"routine \"" + routine + "\" is given twice"};

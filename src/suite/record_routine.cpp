@@ -180,6 +180,8 @@ std::size_t key_length(const RoutineKey& key) {
 void check_config(const RoutineConfig& c) {
     if (c.name.empty() || c.record_length == 0 || c.file_name.empty() || c.keys.empty())
         throw std::invalid_argument(where(c) + "name, record length, file name and keys needed");
+    if (c.layout != nullptr && c.layout->length != c.record_length)
+        throw std::invalid_argument(where(c) + "its record layout has another length");
     for (std::size_t k = 0; k < c.keys.size(); ++k) {
         const RoutineKey& key = c.keys[k];
         const std::string which = "key " + std::to_string(k) + ": ";

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "runtime/runtime.h"
+#include "suite/layouts/record_layout.h"
 
 namespace coopmod::suite {
 
@@ -61,13 +62,17 @@ struct RoutineConfig {
     std::vector<RoutineKey> keys;
     // Page size of the file when the installation creates it.
     std::int16_t page_size = 4096;
+    // The named fields of the routine's record, which the loader and the demo fill it by; its
+    // length is the record length. nullptr for a routine that only the programs write.
+    const layouts::RecordLayout* layout = nullptr;
 };
 
 // The length of a key's value: the sum of its segments.
 std::size_t key_length(const RoutineKey& key);
 
 // Checks that a configuration describes a routine: segments inside the record, key values that
-// cover the key's length inside their areas. Throws std::invalid_argument naming the fault.
+// cover the key's length inside their areas, a record layout of the record's length. Throws
+// std::invalid_argument naming the fault.
 void check_config(const RoutineConfig& config);
 
 // Makes the routine callable by name (the configuration is copied and checked first).
