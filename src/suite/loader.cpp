@@ -28,19 +28,58 @@ struct Refusal {
     std::string text;
 };
 
+// The byte as a message shows it: \xNN.
+std::string hex_byte(unsigned char c) {
+    static const char* hex = "0123456789ABCDEF";
+    return std::string{'\\', 'x', hex[c >> 4], hex[c & 0xF]};
+}
+
+// The length of the UTF-8 sequence at `at` when it is well formed and no control character
+// (C1 controls are U+0080 to U+009F), else 0.
+std::size_t shown_sequence(std::string_view s, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(s[at]);
+    const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                              : 0;
+    if (length == 0 || at + length > s.size())
+        return 0;
+    for (std::size_t i = 1; i < length; ++i)
+        if ((static_cast<unsigned char>(s[at + i]) & 0xC0) != 0x80)
+            return 0;
+    if (lead == 0xC2 && static_cast<unsigned char>(s[at + 1]) < 0xA0)
+        return 0;
+    return length;
+}
+
+// A refusal as it may be shown on a terminal: the input's control characters and bytes that
+// are no UTF-8 text (a value in Windows-1252, a file in another encoding) written as \xNN.
+std::string safe_to_show(std::string_view text) {
+    std::string shown;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7F) {
+            shown += text[i++];
+        } else if (const std::size_t n = c >= 0x80 ? shown_sequence(text, i) : 0; n > 0) {
+            shown.append(text.substr(i, n));
+            i += n;
+        } else {
+            shown += hex_byte(c);
+            ++i;
+        }
+    }
+    return shown;
+}
+
 // Key bytes as a message shows them: printable ASCII as it is, other bytes as \xNN.
 std::string printable(std::string_view bytes) {
-    static const char* hex = "0123456789ABCDEF";
     std::string s;
     for (char ch : bytes) {
         const auto c = static_cast<unsigned char>(ch);
-        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\')
             s += ch;
-        } else {
-            s += "\\x";
-            s += hex[c >> 4];
-            s += hex[c & 0xF];
-        }
+        else
+            s += hex_byte(c);
     }
     return "\"" + s + "\"";
 }
@@ -184,7 +223,8 @@ LoadResult load_records(runtime::Runtime& rt, std::string_view json_text) {
     LoadResult result;
     JsonValue doc;
     if (!parse_json(json_text, doc, result.error)) {
-        result.error = "not a JSON file of records: " + result.error + "; nothing was loaded";
+        result.error =
+            safe_to_show("not a JSON file of records: " + result.error + "; nothing was loaded");
         return result;
     }
     std::vector<Batch> batches;
@@ -192,7 +232,7 @@ LoadResult load_records(runtime::Runtime& rt, std::string_view json_text) {
         batches = prepare(doc);
         write_all(rt.paths(), batches);
     } catch (const Refusal& r) {
-        result.error = r.text + "; nothing was loaded";
+        result.error = safe_to_show(r.text + "; nothing was loaded");
         return result;
     }
     for (const Batch& b : batches)

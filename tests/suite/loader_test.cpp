@@ -115,7 +115,33 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"a name repeated",
                  with_product(R"("OCLIA01": [{"name": "A", "name": "B"}])"),
                  {"\"name\" is repeated"}},
-        BadInput{"not JSON", "{\"OAHOA01\": [", {"not a JSON file"}}),
+        BadInput{"not JSON", "{\"OAHOA01\": [", {"not a JSON file"}},
+        BadInput{"a name repeated in a record",
+                 with_product(R"("OCLIA01": [)" + kMember + R"(, {"name": "A", "name": "B"}])"),
+                 {"\"name\" is repeated in one object in OCLIA01 record 2"}},
+        BadInput{"a NUL byte after the document",
+                 with_product(R"("OCLIA01": [)" + kMember + "]") + std::string("\0garbage", 8),
+                 {"a NUL byte", "line 3, column "}},
+        BadInput{"a NUL byte inside a string",
+                 with_product(R"("OCLIA01": [{"name": "A)" + std::string("\0", 1) + R"(B"}])"),
+                 {"line 1, column ", "a NUL byte"}},
+        BadInput{"arrays nested too deep",
+                 with_product(R"("OCLIA01": )" + std::string(500000, '[')),
+                 {"line 1, column ", "arrays and objects nested deeper than 64 levels"}},
+        BadInput{"objects nested too deep",
+                 with_product([] {
+                     std::string s = R"("OCLIA01": )";
+                     for (int i = 0; i < 200000; ++i)
+                         s += R"({"a": )";
+                     return s;
+                 }()),
+                 {"nested deeper than 64 levels"}},
+        BadInput{"control characters in a name",
+                 with_product(R"("OCLIA01": [{"\u0007x\u001b[31m\u009b": "A"}])"),
+                 {R"(unknown field "\x07x\x1B[31m\xC2\x9B")"}},
+        BadInput{"a value in another encoding",
+                 with_product(R"("OCLIA01": [{"member_number": "PE\u00d1A"}])"),
+                 {R"("PE\xD1A" is not made of digits only)"}}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (char& ch : n)
@@ -123,6 +149,34 @@ INSTANTIATE_TEST_SUITE_P(
                 ch = '_';
         return n;
     });
+
+TEST_F(Loader, ARefusalShowsNoControlCharacterOfTheInput) {
+    const LoadResult r = load_records(*rt_, "{\"OC\u0007LIA\u001b01\": [] \x01}");
+    EXPECT_FALSE(r.ok);
+    for (const char c : r.error)
+        EXPECT_FALSE((c >= 0 && c < 0x20) || c == 0x7F) << r.error;
+}
+
+// An object of `names` distinct field names, the last one repeating the first when asked.
+std::string record_of_names(std::size_t names, bool repeat_first) {
+    std::string s = R"({"OCLIA01": [{)";
+    for (std::size_t i = 0; i < names; ++i)
+        s += "\"f" + std::to_string(i) + "\": \"1\", ";
+    s += repeat_first ? R"("f0": "1"}]})" : R"("last": "1"}]})";
+    return s;
+}
+
+TEST_F(Loader, AnObjectOfManyNamesIsCheckedInOnePass) {
+    constexpr std::size_t kNames = 400000;
+    const LoadResult repeated = load_records(*rt_, record_of_names(kNames, true));
+    EXPECT_FALSE(repeated.ok);
+    EXPECT_NE(repeated.error.find("\"f0\" is repeated in one object in OCLIA01 record 1"),
+              std::string::npos)
+        << repeated.error;
+    const LoadResult unknown = load_records(*rt_, record_of_names(kNames, false));
+    EXPECT_FALSE(unknown.ok);
+    EXPECT_NE(unknown.error.find("unknown field \"f0\""), std::string::npos) << unknown.error;
+}
 
 TEST_F(Loader, AKeyTheInstallationHoldsIsRefusedAndTheOtherRoutinesStayUnloaded) {
     ASSERT_TRUE(load_records(*rt_, R"({"OCLIA01": [)" + kMember + "]}").ok);
