@@ -21,6 +21,8 @@ struct Batch {
     const RoutineConfig* config = nullptr;
     const layouts::RecordLayout* layout = nullptr;
     std::vector<std::string> records;
+    // Of them, those the installation held already, byte for byte.
+    std::size_t already_present = 0;
 };
 
 // A refusal of the load, with what it names.
@@ -177,15 +179,33 @@ std::vector<Batch> prepare(const JsonValue& doc) {
 }
 
 // Adds every batch to its routine's file, each in a transaction of its own that is kept only
-// when every batch went in; on a refusal nothing stays.
-void write_all(const runtime::PathMapper& paths, std::vector<Batch>& batches) {
+// when every batch went in; on a refusal nothing stays. A record the file holds already with
+// the same bytes is not added again (a load that was stopped is run again), one copy of it
+// for each time the batch gives it.
+void write_all(const runtime::PathMapper& paths, std::vector<Batch>& batches,
+               const LoadProgress& progress) {
     std::vector<std::unique_ptr<RoutineFileWriter>> writers;
+    std::size_t done = 0;
     try {
         for (Batch& b : batches) {
             auto& w = writers.emplace_back(std::make_unique<RoutineFileWriter>(paths, *b.config));
             if (!w->ok())
                 throw Refusal{b.config->name + ": " + w->error()};
+            // Per record bytes, the copies in the file that no record of the batch matched yet.
+            std::map<std::string, std::size_t> present;
             for (std::size_t i = 0; i < b.records.size(); ++i) {
+                if (progress)
+                    progress(++done);
+                if (!w->was_empty()) {
+                    auto it = present.find(b.records[i]);
+                    if (it == present.end())
+                        it = present.emplace(b.records[i], w->count_same(b.records[i])).first;
+                    if (it->second > 0) {
+                        --it->second;
+                        ++b.already_present;
+                        continue;
+                    }
+                }
                 const recman::Status s = w->insert(b.records[i]);
                 if (s == recman::kDuplicateKey) {
                     const int k = w->taken_key(b.records[i]);
@@ -195,7 +215,7 @@ void write_all(const runtime::PathMapper& paths, std::vector<Batch>& batches) {
                                 printable(key_value(b.config->keys[static_cast<std::size_t>(k)],
                                                     b.records[i]));
                     throw Refusal{record_name(b, i) + ": duplicate " + which +
-                                  ", already in the installation"};
+                                  ", already in the installation with other contents"};
                 }
                 if (s != recman::kOk)
                     throw Refusal{record_name(b, i) + ": could not be written (status " +
@@ -219,7 +239,8 @@ void write_all(const runtime::PathMapper& paths, std::vector<Batch>& batches) {
 
 }  // namespace
 
-LoadResult load_records(runtime::Runtime& rt, std::string_view json_text) {
+LoadResult load_records(runtime::Runtime& rt, std::string_view json_text,
+                        const LoadProgress& progress) {
     LoadResult result;
     JsonValue doc;
     if (!parse_json(json_text, doc, result.error)) {
@@ -230,24 +251,25 @@ LoadResult load_records(runtime::Runtime& rt, std::string_view json_text) {
     std::vector<Batch> batches;
     try {
         batches = prepare(doc);
-        write_all(rt.paths(), batches);
+        write_all(rt.paths(), batches, progress);
     } catch (const Refusal& r) {
         result.error = safe_to_show(r.text + "; nothing was loaded");
         return result;
     }
     for (const Batch& b : batches)
-        result.loaded.emplace_back(b.config->name, b.records.size());
+        result.loaded.push_back({b.config->name, b.records.size(), b.already_present});
     result.ok = true;
     return result;
 }
 
-LoadResult load_file(runtime::Runtime& rt, const std::filesystem::path& file) {
+LoadResult load_file(runtime::Runtime& rt, const std::filesystem::path& file,
+                     const LoadProgress& progress) {
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return LoadResult{false, "cannot read " + file.string(), {}};
     std::ostringstream text;
     text << in.rdbuf();
-    return load_records(rt, text.str());
+    return load_records(rt, text.str(), progress);
 }
 
 }  // namespace coopmod::suite

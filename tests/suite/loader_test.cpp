@@ -7,6 +7,7 @@
 #include "common/context_area.h"
 #include "common/packed.h"
 #include "recman/btrv_routine.h"
+#include "suite/layouts/movement_record.h"
 #include "suite/routine_table.h"
 #include "temp_root.h"
 
@@ -180,18 +181,61 @@ TEST_F(Loader, AnObjectOfManyNamesIsCheckedInOnePass) {
 
 TEST_F(Loader, AKeyTheInstallationHoldsIsRefusedAndTheOtherRoutinesStayUnloaded) {
     ASSERT_TRUE(load_records(*rt_, R"({"OCLIA01": [)" + kMember + "]}").ok);
-    const LoadResult r = load_records(*rt_, with_product(R"("OCLIA01": [)" + kMember + "]"));
+    std::string other_member = kMember;
+    other_member.replace(other_member.find("PEÑA ROSA"), 9, "PEÑA LUIS");
+    const LoadResult r = load_records(*rt_, with_product(R"("OCLIA01": [)" + other_member + "]"));
     EXPECT_FALSE(r.ok);
     EXPECT_NE(
         r.error.find(
             "OCLIA01 record 1: duplicate key 0 (member_code) \"000100000012\", already in the "
-            "installation"),
+            "installation with other contents"),
         std::string::npos)
         << r.error;
     EXPECT_FALSE(holds_records("OAHOA01", 2155, 1, 10));
     std::string record(894, ' ');
     record.replace(0, 12, "000100000012");
     EXPECT_EQ(call("OCLIA01", "00005", record, "0000", 12, 132), "0000000");
+}
+
+TEST_F(Loader, RecordsTheInstallationHoldsAsTheyAreCountAsLoadedAndAreNotAddedTwice) {
+    // The movements' keys admit duplicates: the same movement given twice is two movements.
+    const std::string movement =
+        R"({"credit_key": "0001000000120200012024000100", "movement_date": "20251010",
+            "movement_type": "08", "due_date": "20251001", "component_0": "10.00"})";
+    const std::string first = R"({"OCLIA01": [)" + kMember + R"(], "OCREA58": [)" + movement + "]}";
+    ASSERT_TRUE(load_records(*rt_, first).ok);
+    const std::string again = with_product(R"("OCLIA01": [)" + kMember + R"(], "OCREA58": [)" +
+                                           movement + ", " + movement + "]");
+    const LoadResult r = load_records(*rt_, again);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.loaded, (std::vector<LoadedRoutine>{
+                            {"OAHOA01", 1, 0}, {"OCLIA01", 1, 1}, {"OCREA58", 2, 1}}));
+    const LoadResult third = load_records(*rt_, again);
+    ASSERT_TRUE(third.ok) << third.error;
+    EXPECT_EQ(third.loaded, (std::vector<LoadedRoutine>{
+                                {"OAHOA01", 1, 1}, {"OCLIA01", 1, 1}, {"OCREA58", 2, 2}}));
+    // Two movements of the instalment, not three.
+    std::string m(267, ' ');
+    std::string area7(83, '0');
+    area7.replace(0, 36, "000100000012020001202400010020251001");
+    std::vector<std::string> areas;
+    for (const std::size_t length : layouts::movement_record::kRoutineKeyAreas)
+        areas.emplace_back(length, ' ');
+    areas[6] = area7;
+    std::size_t count = 0;
+    std::string op = "00009", status = "       ", key = "0008", mode = "000";
+    for (;;) {
+        std::vector<runtime::Arg> args{ctx_.bytes(), op, m};
+        for (std::size_t a = 0; a < 8; ++a)
+            args.emplace_back(areas[a]);
+        args.insert(args.end(), {runtime::Arg{status}, runtime::Arg{key}, runtime::Arg{mode}});
+        rt_->call("OCREA58", args);
+        if (status != "0000000" || m.substr(0, 28) != "0001000000120200012024000100")
+            break;
+        ++count;
+        op = "00006";
+    }
+    EXPECT_EQ(count, 2u);
 }
 
 TEST_F(Loader, AGoodFileReadsBackThroughTheRoutines) {
@@ -202,8 +246,7 @@ TEST_F(Loader, AGoodFileReadsBackThroughTheRoutines) {
           {"cooperative": "0001", "member_number": 12, "account_part": "001",
            "last_movement_date": "20251105", "balance": 1520.75}]})");
     ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.loaded,
-              (std::vector<std::pair<std::string, std::size_t>>{{"OCLIA01", 1}, {"OAPOA02", 2}}));
+    EXPECT_EQ(r.loaded, (std::vector<LoadedRoutine>{{"OCLIA01", 1, 0}, {"OAPOA02", 2, 0}}));
 
     // The member by its code and by its first document; the name in Windows-1252.
     std::string m(894, ' ');
