@@ -24,7 +24,12 @@ bool ProgressMeter::due() const {
 }
 
 void ProgressMeter::update(std::string_view text) {
-    if (!due())
+    if (due())
+        show(text);
+}
+
+void ProgressMeter::show(std::string_view text) {
+    if (!shown_)
         return;
     std::cerr << kRewriteLine << text << std::flush;
     on_line_ = true;

@@ -24,6 +24,8 @@ class ProgressMeter {
     bool due() const;
     // Shows the text in place of the last one, unless one was shown a moment ago.
     void update(std::string_view text);
+    // Shows the text in place of the last one now: the state at the end of the work.
+    void show(std::string_view text);
     // Takes the line away, so that what is printed next starts on a clean line.
     void clear();
 

@@ -301,10 +301,12 @@ std::vector<std::string_view> demo_routines() {
 
 }  // namespace
 
-DemoReport write_demo_data(const runtime::PathMapper& paths, const DemoOptions& options) {
+DemoReport write_demo_data(const runtime::PathMapper& paths, const DemoOptions& options,
+                           const DemoProgress& progress) {
     const std::vector<std::string_view> routines = demo_routines();
     std::map<std::string_view, std::unique_ptr<RoutineFileWriter>> writers;
     std::map<std::string_view, std::size_t> counts;
+    std::size_t written = 0;
     for (std::string_view name : routines) {
         const RoutineConfig* config = find_routine_config(name);
         if (config == nullptr)
@@ -322,6 +324,8 @@ DemoReport write_demo_data(const runtime::PathMapper& paths, const DemoOptions& 
                                      std::to_string(counts[routine] + 1) +
                                      " could not be written (status " + std::to_string(s) + ")");
         ++counts[routine];
+        if (progress)
+            progress(++written);
     });
     DemoReport report;
     for (std::string_view name : routines) {

@@ -41,8 +41,12 @@ using DemoSink = std::function<void(std::string_view routine, std::string_view r
 // Makes the demo's records, member by member, and hands each to `sink`.
 void generate_demo(const DemoOptions& options, const DemoSink& sink);
 
+// Told the number of records written so far, as the generator goes.
+using DemoProgress = std::function<void(std::size_t records)>;
+
 // Writes the demo's records into the routines' files of the installation, which must not hold
 // any of them yet; throws std::runtime_error naming the routine that failed.
-DemoReport write_demo_data(const runtime::PathMapper& paths, const DemoOptions& options);
+DemoReport write_demo_data(const runtime::PathMapper& paths, const DemoOptions& options,
+                           const DemoProgress& progress = {});
 
 }  // namespace coopmod::suite

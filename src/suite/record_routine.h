@@ -10,7 +10,8 @@
 // Statuses are the record manager's, as 7 digits: "0000000" found, "0000004" not found,
 // "0000009" no more records, and "0000003" when the routine's file was never created. A file
 // replaced while the routine held it open answers its record manager's status once and is
-// opened again at the next call.
+// opened again at the next call. A status outside the routine's answers (a damaged or unreadable
+// file) is also reported as a failure of the run (report_log.h).
 
 #include <cstddef>
 #include <cstdint>
