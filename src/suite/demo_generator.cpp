@@ -201,6 +201,8 @@ class Generator {
         const std::string number = digits(i, member::kMemberNumber.width);
         const std::string name = random_name();
         const bool has_second_document = percent(30);
+        const std::string_view first_type = demo_first_document_type(i);
+        const DemoMemberPlace place = DemoLoans::member_place(i);
         Record m(member::layout());
         m.set(member::kCooperative, coop)
             .set(member::kMemberNumber, number)
@@ -208,9 +210,19 @@ class Generator {
             .set(member::kName, name)
             .set(member::kAdmissionDate, percent(1) ? "00000000" : random_date(1990, 2019))
             .set(member::kDocumentCooperative, coop)
-            .set(member::kDocumentType, kFirstDocumentType)
+            .set(member::kDocumentType, first_type)
             .set(member::kDocumentNumber, first_document(i))
-            .set(member::kStatusNumber, DemoLoans::status_number(i));
+            .set(member::kStatusNumber, DemoLoans::status_number(i))
+            .set(member::kStreet, place.street)
+            .set(member::kHouseNumber, place.house_number)
+            .set(member::kBlock, place.block)
+            .set(member::kLot, place.lot)
+            .set(member::kInterior, place.interior)
+            .set(member::kLocationLevel1, place.levels[0])
+            .set(member::kLocationLevel2, place.levels[1])
+            .set(member::kLocationLevel3, place.levels[2])
+            .set(member::kLocationLevel4, place.levels[3])
+            .set(member::kActivityCode, place.activity_code);
         if (percent(3))
             m.set(member::kWithdrawalDate, random_date(2015, 2025));
         m.set(member::kInactiveFlag, percent(3) ? "S" : "N");
@@ -226,7 +238,7 @@ class Generator {
         for (int a = 0; a < savings; ++a) {
             const bool by_second = has_second_document && percent(40);
             const Document holder = by_second ? Document{kSecondDocumentType, second_document(i)}
-                                              : Document{kFirstDocumentType, first_document(i)};
+                                              : Document{first_type, first_document(i)};
             savings_account(coop, holder, name);
         }
 
