@@ -417,11 +417,13 @@ void DemoLoans::loan(std::string_view coop, std::string_view member_number) {
     const std::int64_t balance = percent(5) ? 0 : lent * static_cast<std::int64_t>(pick(101)) / 100;
     const std::string promissory = "PG" + digits(sequence, 8);
     // Most credits are in soles; the first cancelled one, and a few others, in dollars.
-    const std::size_t currency = !active && ++cancelled_ == 1 ? 3
-                                 : percent(88)                ? 0
-                                 : percent(40)                ? 3
-                                 : percent(70)                ? 1
-                                                              : 2;
+    if (!active)
+        ++cancelled_;
+    const std::size_t currency = !active && cancelled_ == 1 ? 3
+                                 : percent(88)              ? 0
+                                 : percent(40)              ? 3
+                                 : percent(70)              ? 1
+                                                            : 2;
     // Part of the balance of some active credits is overdue; the interest accrued and overdue.
     const std::int64_t overdue = active && balance > 0 && percent(30)
                                      ? balance * static_cast<std::int64_t>(5 + pick(50)) / 100
