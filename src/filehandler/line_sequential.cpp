@@ -65,6 +65,18 @@ bool all_digits(std::string_view s) {
     return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
+// The writer's process id written in `owner_part`, the part of a temporary name between
+// kOwnerStart and kTemporaryEnd ("pid-n"), else 0.
+pid_t owner_in(std::string_view owner_part) {
+    const std::size_t dash = owner_part.find(kNumberStart);
+    if (dash == std::string_view::npos || !all_digits(owner_part.substr(0, dash)) ||
+        !all_digits(owner_part.substr(dash + 1)))
+        return 0;
+    pid_t owner = 0;
+    const auto [end, error] = std::from_chars(owner_part.data(), owner_part.data() + dash, owner);
+    return error == std::errc{} ? owner : 0;
+}
+
 // The writer's process id when `entry` is a temporary name of the file `file` (its name
 // compared without regard to letter case, as the installation's names are), else 0.
 pid_t temporary_owner(std::string_view entry, std::string_view file) {
@@ -76,14 +88,7 @@ pid_t temporary_owner(std::string_view entry, std::string_view file) {
     if (!common::equal_ignoring_case(entry.substr(0, file.size()), file) ||
         entry.size() == file.size() || entry[file.size()] != kOwnerStart)
         return 0;
-    entry.remove_prefix(file.size() + 1);
-    const std::size_t dash = entry.find(kNumberStart);
-    if (dash == std::string_view::npos || !all_digits(entry.substr(0, dash)) ||
-        !all_digits(entry.substr(dash + 1)))
-        return 0;
-    pid_t owner = 0;
-    const auto [end, error] = std::from_chars(entry.data(), entry.data() + dash, owner);
-    return error == std::errc{} ? owner : 0;
+    return owner_in(entry.substr(file.size() + 1));
 }
 
 bool process_exists(pid_t pid) {
@@ -180,6 +185,17 @@ bool decode_line(std::string_view line, common::Field record) {
     }
     common::fill(record.subspan(j), ' ');
     return true;
+}
+
+bool is_temporary_name(std::string_view file) {
+    if (file.size() < 1 + kTemporaryEnd.size() || file.front() != kTemporaryStart ||
+        !file.ends_with(kTemporaryEnd))
+        return false;
+    file.remove_prefix(1);
+    file.remove_suffix(kTemporaryEnd.size());
+    const std::size_t owner_start = file.rfind(kOwnerStart);
+    return owner_start != std::string_view::npos && owner_start > 0 &&
+           owner_in(file.substr(owner_start + 1)) > 0;
 }
 
 std::string_view create_new_file(const std::filesystem::path& path) {

@@ -36,6 +36,10 @@ void encode_line(std::string_view record, std::string& out);
 // when the line holds more bytes than the record, which then holds the first of them.
 bool decode_line(std::string_view line, common::Field record);
 
+// True when `file` (a name without its folder) is the temporary name of a file being written
+// under a temporary name, or left by a writer that was killed.
+bool is_temporary_name(std::string_view file);
+
 // Creates an empty file under a name that no file has yet and closes it; the file status ("00",
 // "92" when a file has that name).
 std::string_view create_new_file(const std::filesystem::path& path);

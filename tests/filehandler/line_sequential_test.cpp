@@ -227,11 +227,35 @@ TEST_F(LineFileTest, TheNameHoldsTheEarlierFileUntilTheCloseGivesItTheNewOne) {
     const std::vector<std::string> writing = temporaries_in(exported(""));
     ASSERT_EQ(writing.size(), 1u);
     EXPECT_TRUE(writing[0].starts_with(".X.txt." + std::to_string(::getpid()) + "-")) << writing[0];
+    EXPECT_TRUE(is_temporary_name(writing[0])) << writing[0];
 
     ASSERT_TRUE(f.close(*rt).ok());
     EXPECT_EQ(bytes_of(exported("X.txt")), "new|\r\n");
     EXPECT_TRUE(temporaries_in(exported("")).empty());
 }
+
+struct TemporaryNameCase {
+    std::string name;
+    bool temporary;
+};
+
+class TemporaryNames : public ::testing::TestWithParam<TemporaryNameCase> {};
+
+TEST_P(TemporaryNames, AreTheNamesOfFilesBeingWritten) {
+    EXPECT_EQ(is_temporary_name(GetParam().name), GetParam().temporary) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, TemporaryNames,
+    ::testing::Values(TemporaryNameCase{".X.txt.4321-1.tmp", true},
+                      TemporaryNameCase{".BDC01(ED01)_112025_   .txt.7-12.tmp", true},
+                      TemporaryNameCase{".X.4321-1.tmp", true}, TemporaryNameCase{"X.txt", false},
+                      TemporaryNameCase{"X.txt.4321-1.tmp", false},        // not hidden
+                      TemporaryNameCase{"..4321-1.tmp", false},            // no file's name
+                      TemporaryNameCase{".X.txt.4321.tmp", false},         // no number
+                      TemporaryNameCase{".X.txt.43a1-1.tmp", false},       // no process id
+                      TemporaryNameCase{".X.txt.4321-1.tmp.keep", false},  // kept by someone
+                      TemporaryNameCase{".tmp", false}));
 
 TEST_F(LineFileTest, OfTwoWritersOfOneNameTheOneClosedLastStandsWhole) {
     for (const bool first_closes_last : {true, false}) {
