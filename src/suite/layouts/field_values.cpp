@@ -110,6 +110,10 @@ std::string put_packed(const FieldSpec& f, common::Field field, std::string_view
 
 }  // namespace
 
+bool is_calendar_date(std::string_view yyyymmdd) {
+    return yyyymmdd.size() == 8 && all_digits(yyyymmdd) && calendar_date(yyyymmdd);
+}
+
 void put_empty(const RecordLayout& layout, common::Field record) {
     common::fill(record, ' ');
     for (const FieldSpec& f : layout.fields) {
