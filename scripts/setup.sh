@@ -20,6 +20,7 @@ fi
 
 build="${1:-build}"
 shift || true
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DCOOPMOD_BENCH=ON \
-    -DCOOPMOD_WERROR=ON "$@"
+# Warnings are errors only where asked (CI and developers pass -DCOOPMOD_WERROR=ON), so a
+# newer compiler's warning never stops a user's build.
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DCOOPMOD_BENCH=ON "$@"
 cmake --build "$build" -j"$(nproc)"
