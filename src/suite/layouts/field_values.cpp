@@ -21,7 +21,7 @@ bool all_digits(std::string_view s) {
 }
 
 std::string quoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
+    return std::string("\"").append(s).append("\"");
 }
 
 bool leap(int y) {
@@ -159,7 +159,7 @@ std::string value_text(const FieldSpec& f, common::ConstField record) {
             const common::Decimal amount = common::packed::read_decimal(field, f.scale);
             const auto sign = static_cast<unsigned char>(field.back()) & 0x0F;
             const bool minus_zero = amount.is_zero() && (sign == 0x0B || sign == 0x0D);
-            return (minus_zero ? "-" : "") + amount.to_string();
+            return std::string(minus_zero ? "-" : "").append(amount.to_string());
         }
         case FieldKind::Digits:
         case FieldKind::Date:
