@@ -35,8 +35,8 @@ const std::vector<ExportFile>& export_files() {
         {"BDC01(ED01)",
          true,
          {{"DAKR",
-           "the instalment computation hands on no second date: every pending row "
-           "counts its days from the zero date"},
+           "the instalment computation hands on no second date, and a pending row "
+           "counts no days from a zero date"},
           {"DAPR",
            "the instalments' comparison date defaults to the report date, so no "
            "instalment falls between the two"},

@@ -14,16 +14,7 @@
 #include "exports/fqmzt10a_accounts.h"
 #include "exports/fqmzt10a_columns.h"
 #include "fqmzt10a_run_fixture.h"
-#include "suite/layouts/activity_record.h"
-#include "suite/layouts/field_values.h"
-#include "suite/layouts/interest_receivable_record.h"
-#include "suite/layouts/location_record.h"
-#include "suite/layouts/movement_record.h"
-#include "suite/layouts/overdue_record.h"
-#include "suite/layouts/refinanced_product_record.h"
 #include "suite/report_log.h"
-#include "suite/routine_file_writer.h"
-#include "suite/routine_layouts.h"
 
 namespace coopmod::exports::testing {
 namespace {
@@ -169,47 +160,11 @@ class Fqmzt10aCooperativeTest : public Fqmzt10aRunFixture {
 
     void add(const std::string& routine, const json& record) { data_[routine].push_back(record); }
 
-    // Loads what the test added and runs the program. The records of a routine that the loader
-    // cannot fill by field name go into its file through the routine's own record layout.
+    // Loads what the test added and runs the program.
     void run_on_data() {
-        json loadable = json::object();
-        for (const auto& [routine, records] : data_.items()) {
-            if (suite::routine_layout(routine) != nullptr)
-                loadable[routine] = records;
-            else
-                store(routine, records);
-        }
-        load(loadable);
+        load(data_);
         data_ = json::object();
         run10();
-    }
-
-    void store(const std::string& routine, const json& records) {
-        namespace layouts = suite::layouts;
-        using LayoutOf = const layouts::RecordLayout& (*)();
-        const std::map<std::string, LayoutOf> kLayouts{
-            {"OCLIA07", &layouts::activity_record::layout},
-            {"OCLIA18", &layouts::location_record::layout},
-            {"OCREA05", &layouts::refinanced_product_record::layout},
-            {"OCREA58", &layouts::movement_record::layout},
-            {"OCREA70", &layouts::overdue_record::layout},
-            {"OCREA92", &layouts::interest_receivable_record::layout},
-        };
-        const layouts::RecordLayout& layout = kLayouts.at(routine)();
-        suite::RoutineFileWriter writer(rt_->paths(), *suite::find_routine_config(routine));
-        ASSERT_TRUE(writer.ok()) << writer.error();
-        for (const json& fields : records) {
-            std::string rec(layout.length, ' ');
-            const Field f{rec.data(), rec.size()};
-            layouts::put_empty(layout, f);
-            for (const auto& [name, value] : fields.items()) {
-                const layouts::FieldSpec* spec = layout.find(name);
-                ASSERT_NE(spec, nullptr) << routine << " " << name;
-                ASSERT_EQ(layouts::put_value(*spec, f, value.get<std::string>()), "") << name;
-            }
-            ASSERT_EQ(writer.insert(rec), recman::kOk) << routine;
-        }
-        ASSERT_EQ(writer.commit(), recman::kOk) << routine;
     }
 
     // The detail lines of a credit file of the run's period.
