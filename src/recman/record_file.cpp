@@ -58,7 +58,7 @@ class ResetOnExit {
 };
 
 std::string key_column(std::size_t k) {
-    return "k" + std::to_string(k);
+    return std::string("k").append(std::to_string(k));
 }
 
 Status status_of(int rc) {
@@ -501,7 +501,7 @@ Status RecordFile::connect(const std::filesystem::path& path) {
     // Parameters after the new values: row id, version read, and the changing handle, whose
     // own lock does not stop it.
     auto guard = [](int first) {
-        const std::string id = "?" + std::to_string(first);
+        const std::string id = std::string("?").append(std::to_string(first));
         return " WHERE id = " + id + " AND version = ?" + std::to_string(first + 1) +
                " AND NOT EXISTS (SELECT 1 FROM locks WHERE record = " + id + " AND NOT (pid = ?" +
                std::to_string(first + 2) + " AND handle = ?" + std::to_string(first + 3) + "))";
