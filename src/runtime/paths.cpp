@@ -36,19 +36,11 @@ std::string safe_part(std::string_view part) {
 
 using common::upper;
 
-// The name part as the folder already holds it when it differs only in letter case, since the
-// suite writes one name in several cases and means one file; else the part as given.
-std::string existing_spelling(const std::filesystem::path& folder, const std::string& part) {
-    std::error_code ec;
-    if (std::filesystem::exists(folder / part, ec))
-        return part;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
-         it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (common::equal_ignoring_case(name, part))
-            return name;
-    }
-    return part;
+// `folder` and one name inside it, as a path appends a relative name.
+std::string join(std::string folder, const std::string& name) {
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder += name;
 }
 
 }  // namespace
@@ -73,7 +65,7 @@ std::optional<std::filesystem::path> PathMapper::map(std::string_view windows_pa
         drive = upper(p[0]);
         p.remove_prefix(2);
     }
-    std::filesystem::path out = drive_folder(drive);
+    std::string out = drive_folder(drive).string();
     bool any = false;
     std::size_t start = 0;
     while (start <= p.size()) {
@@ -82,14 +74,17 @@ std::optional<std::filesystem::path> PathMapper::map(std::string_view windows_pa
             end = p.size();
         const std::string_view part = p.substr(start, end - start);
         if (!part.empty()) {
-            out /= existing_spelling(out, safe_part(part));
+            // The name part as the folder already holds it when it differs only in letter case,
+            // since the suite writes one name in several cases and means one file.
+            const std::string name = spellings_.spelling(out, safe_part(part));
+            out = join(std::move(out), name);
             any = true;
         }
         start = end + 1;
     }
     if (!any)
         return std::nullopt;
-    return out;
+    return std::filesystem::path(std::move(out));
 }
 
 }  // namespace coopmod::runtime

@@ -67,6 +67,9 @@ TEST_F(PathsTest, LetterCaseFollowsWhatTheFolderHolds) {
     EXPECT_EQ(*mapper.map("C:\\KELU\\DATOS\\FVDRA01.DAT"),
               root / "C" / "kelu" / "datos" / "Fvdra01.Dat");
     EXPECT_EQ(*mapper.map("C:\\KELU\\DATOS\\NEW.DAT"), root / "C" / "kelu" / "datos" / "NEW.DAT");
+    // The same mapper, right after that miss: a file made since in another case is found.
+    std::ofstream(root / "C" / "kelu" / "datos" / "New.dat") << "x";
+    EXPECT_EQ(*mapper.map("C:\\KELU\\DATOS\\NEW.DAT"), root / "C" / "kelu" / "datos" / "New.dat");
 }
 
 TEST_F(PathsTest, DeleteFileRemovesTheMappedFileAndReportsFailure) {

@@ -1,0 +1,50 @@
+#pragma once
+// The names each folder holds, by their letters in capitals, so that an open of a name written
+// in another letter case finds the file without reading the folder again. A folder's names are
+// kept only while the folder is unchanged: same device and inode, same modification and change
+// times. A listing is trusted only when the folder's last change was already older than the
+// filesystem's timestamp step when it was read; a change made within the same step as the last
+// one could otherwise leave the times as they were. Folders on network filesystems, whose times
+// come from another machine's clock, are read every time.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+namespace coopmod::runtime {
+
+class FolderSpellings {
+  public:
+    // Nanoseconds since the epoch on the clock the filesystem stamps its changes with.
+    using Clock = std::function<std::int64_t()>;
+
+    // More folders than a run of the module opens files in; past it the kept names start afresh.
+    static constexpr std::size_t kMaxFolders = 256;
+
+    // Spellings checked against `clock` (the system's real-time clock by default).
+    explicit FolderSpellings(Clock clock = {});
+
+    // `name` as `folder` holds it: the name itself when a file of exactly that name exists or
+    // none differs from it only in letter case, else the first such name the folder lists.
+    std::string spelling(const std::string& folder, const std::string& name);
+
+    // How many folders' names are kept now.
+    std::size_t kept_folders() const { return folders_.size(); }
+
+  private:
+    struct Stamp {
+        std::uint64_t device = 0, inode = 0;
+        std::int64_t modified = 0, changed = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    struct Listing {
+        Stamp stamp;
+        std::unordered_map<std::string, std::string> by_capitals;
+    };
+    Clock clock_;
+    std::unordered_map<std::string, Listing> folders_;
+};
+
+}  // namespace coopmod::runtime
