@@ -27,11 +27,12 @@ constexpr std::int64_t kCoarseStepMargin = 3'000'000'000;
 constexpr std::int64_t kNanosPerMilli = 1'000'000;
 constexpr std::int64_t kNanosPerSecond = 1'000'000'000;
 
-// Filesystem types (statfs) whose times come from a server: NFS, SMB, CIFS, SMB2, FUSE, 9P,
-// Ceph, AFS, Coda, GPFS, Lustre.
-constexpr std::array<unsigned long, 11> kNetworkFilesystems{
-    0x6969,     0x517B,     0xFF534D42, 0xFE534D42, 0x65735546, 0x01021997,
-    0x00C36400, 0x5346414F, 0x73757245, 0x47504653, 0x0BD00BD0};
+// Filesystem types (statfs) whose times come from a server or from other machines sharing the
+// disk: NFS, SMB, CIFS, SMB2, FUSE, 9P, Ceph, AFS (two kinds), Coda, GPFS, Lustre, OCFS2, GFS2,
+// VirtualBox shared folders.
+constexpr std::array<unsigned long, 15> kNetworkFilesystems{
+    0x6969,     0x517B,     0xFF534D42, 0xFE534D42, 0x65735546, 0x01021997, 0x00C36400, 0x5346414F,
+    0x6B414653, 0x73757245, 0x47504653, 0x0BD00BD0, 0x7461636F, 0x01161970, 0x786F4256};
 
 std::int64_t nanos(const timespec& t) {
     return static_cast<std::int64_t>(t.tv_sec) * kNanosPerSecond + t.tv_nsec;
@@ -71,8 +72,12 @@ std::string FolderSpellings::spelling(const std::string& folder, const std::stri
         return name;
 
     const auto stamp_of = [](const struct stat& s) {
-        return Stamp{static_cast<std::uint64_t>(s.st_dev), static_cast<std::uint64_t>(s.st_ino),
-                     nanos(s.st_mtim), nanos(s.st_ctim)};
+        return Stamp{static_cast<std::uint64_t>(s.st_dev),
+                     static_cast<std::uint64_t>(s.st_ino),
+                     nanos(s.st_mtim),
+                     nanos(s.st_ctim),
+                     static_cast<std::int64_t>(s.st_size),
+                     static_cast<std::uint64_t>(s.st_nlink)};
     };
     const auto answer = [key = capitals(name), &name](const Listing& listing) {
         const auto found = listing.by_capitals.find(key);

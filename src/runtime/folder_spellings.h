@@ -2,10 +2,10 @@
 // The names each folder holds, by their letters in capitals, so that an open of a name written
 // in another letter case finds the file without reading the folder again. A folder's names are
 // kept only while the folder is unchanged: same device and inode, same modification and change
-// times. A listing is trusted only when the folder's last change was already older than the
-// filesystem's timestamp step when it was read; a change made within the same step as the last
-// one could otherwise leave the times as they were. Folders on network filesystems, whose times
-// come from another machine's clock, are read every time.
+// times, same size and link count. A listing is trusted only when the folder's last change was
+// already older than the filesystem's timestamp step when it was read; a change made within the
+// same step as the last one could otherwise leave the times as they were. Folders on network and
+// cluster filesystems, whose times come from other machines' clocks, are read every time.
 
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +37,10 @@ class FolderSpellings {
     struct Stamp {
         std::uint64_t device = 0, inode = 0;
         std::int64_t modified = 0, changed = 0;
+        // Some filesystems also count a folder's names in its size, or its subfolders in its
+        // links: a change within one timestamp step then still shows.
+        std::int64_t size = 0;
+        std::uint64_t links = 0;
         bool operator==(const Stamp&) const = default;
     };
     struct Listing {

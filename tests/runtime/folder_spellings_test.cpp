@@ -1,6 +1,8 @@
 #include "runtime/folder_spellings.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -8,10 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/text.h"
+#include "recman/child_process.h"
 
 namespace coopmod::runtime {
 namespace {
@@ -40,6 +45,18 @@ std::int64_t real_now() {
 // A clock a minute ahead: every folder's last change looks long past, so every listing is kept.
 std::int64_t minute_ahead() {
     return real_now() + 60'000'000'000;
+}
+
+// Asks for a name the folder does not hold until the folder's names are kept, as they are once
+// its last change is older than the filesystem's timestamp step; false if that never comes.
+bool settle(FolderSpellings& spellings, const std::string& folder) {
+    for (int i = 0; i < 500; ++i) {
+        spellings.spelling(folder, "NO-SUCH.NAME");
+        if (spellings.kept_folders() > 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
 }
 
 struct FolderSpellingsTest : ::testing::Test {
@@ -80,10 +97,9 @@ TEST_F(FolderSpellingsTest, AnswersAsAFreshReadOfTheFolder) {
 }
 
 TEST_F(FolderSpellingsTest, SeesEveryChangeOfAKeptFolder) {
-    FolderSpellings spellings(minute_ahead);
+    FolderSpellings spellings;
     const std::string dir = folder.string();
     EXPECT_EQ(spellings.spelling(dir, "NEW.DAT"), "NEW.DAT");
-    ASSERT_EQ(spellings.kept_folders(), 1U);
 
     struct Step {
         const char* what;
@@ -108,9 +124,66 @@ TEST_F(FolderSpellingsTest, SeesEveryChangeOfAKeptFolder) {
         {"folder removed", [&] { fs::remove_all(folder); }, "OTHER.DAT", "OTHER.DAT"},
     };
     for (const auto& s : steps) {
+        // Each change made to a folder whose names are kept.
+        ASSERT_TRUE(settle(spellings, dir)) << s.what;
         s.change();
         EXPECT_EQ(spellings.spelling(dir, s.asked), s.expected) << s.what;
     }
+}
+
+TEST_F(FolderSpellingsTest, SeesWhatAnotherProcessChanges) {
+    // The changes, made by a second process one at a time on the parent's word.
+    struct Step {
+        const char* what;
+        std::function<int()> change;  // 0 when done
+        const char* asked;
+        const char* expected;
+    };
+    const std::string dir = folder.string();
+    const auto at = [dir](const char* name) { return dir + "/" + name; };
+    const Step steps[] = {
+        {"made in another case",
+         [&] {
+             const int fd = ::open(at("New.Dat").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+             return fd < 0 ? 1 : ::close(fd);
+         },
+         "NEW.DAT", "New.Dat"},
+        {"renamed to a third case",
+         [&] { return ::rename(at("New.Dat").c_str(), at("nEW.dat").c_str()); }, "NEW.DAT",
+         "nEW.dat"},
+        {"removed", [&] { return ::unlink(at("nEW.dat").c_str()); }, "NEW.DAT", "NEW.DAT"},
+        {"folder made", [&] { return ::mkdir(at("Temp").c_str(), 0755); }, "TEMP", "Temp"},
+        {"folder removed", [&] { return ::rmdir(at("Temp").c_str()); }, "TEMP", "TEMP"},
+    };
+    constexpr char kDone = 'k';
+    recman::testing::Child child([&](const recman::testing::Child::Channel& parent) {
+        for (char step; (step = parent.receive()) != 0;) {
+            if (steps[static_cast<unsigned char>(step) - 1].change() != 0)
+                return 1;
+            parent.send(kDone);
+        }
+        return 0;
+    });
+    ASSERT_TRUE(child.started());
+
+    FolderSpellings spellings;
+    // Rounds in which each change comes right after the answer before it, within the same
+    // timestamp step as the folder's last change, and one in which each comes to a folder whose
+    // names are kept.
+    for (int round = 0; round < 6; ++round) {
+        const bool kept_first = round == 0;
+        for (std::size_t i = 0; i < std::size(steps); ++i) {
+            const Step& s = steps[i];
+            if (kept_first) {
+                ASSERT_TRUE(settle(spellings, dir)) << s.what;
+            }
+            child.send(static_cast<char>(i + 1));
+            ASSERT_EQ(child.receive(), kDone) << s.what;
+            EXPECT_EQ(spellings.spelling(dir, s.asked), s.expected) << s.what << " round " << round;
+        }
+    }
+    child.send(0);
+    EXPECT_EQ(child.wait(), 0);
 }
 
 TEST_F(FolderSpellingsTest, AFolderChangedJustNowIsReadAgainEveryTime) {
