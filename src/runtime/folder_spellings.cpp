@@ -70,7 +70,19 @@ std::string FolderSpellings::spelling(const std::string& folder, const std::stri
     struct stat st {};
     if (::stat((dir + "/" + name).c_str(), &st) == 0)
         return name;
+    // The folder's status tells only whether its kept names still hold.
+    const bool have_status = folders_.count(dir) != 0 && ::stat(dir.c_str(), &st) == 0;
+    return listed_spelling(dir, name, have_status ? &st : nullptr);
+}
 
+std::string FolderSpellings::spelling_of_missing(const std::string& folder, const std::string& name,
+                                                 const struct stat& folder_status) {
+    return listed_spelling(folder.empty() ? std::string(".") : folder, name, &folder_status);
+}
+
+std::string FolderSpellings::listed_spelling(const std::string& dir, const std::string& name,
+                                             const struct stat* folder_status) {
+    struct stat st {};
     const auto stamp_of = [](const struct stat& s) {
         return Stamp{static_cast<std::uint64_t>(s.st_dev),
                      static_cast<std::uint64_t>(s.st_ino),
@@ -84,8 +96,8 @@ std::string FolderSpellings::spelling(const std::string& folder, const std::stri
         return found == listing.by_capitals.end() ? name : found->second;
     };
     const auto kept = folders_.find(dir);
-    if (kept != folders_.end() && ::stat(dir.c_str(), &st) == 0 &&
-        stamp_of(st) == kept->second.stamp)
+    if (kept != folders_.end() && folder_status != nullptr &&
+        stamp_of(*folder_status) == kept->second.stamp)
         return answer(kept->second);
     if (kept != folders_.end())
         folders_.erase(kept);

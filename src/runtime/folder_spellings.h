@@ -7,6 +7,8 @@
 // same step as the last one could otherwise leave the times as they were. Folders on network and
 // cluster filesystems, whose times come from other machines' clocks, are read every time.
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -30,6 +32,11 @@ class FolderSpellings {
     // none differs from it only in letter case, else the first such name the folder lists.
     std::string spelling(const std::string& folder, const std::string& name);
 
+    // The same for a `name` that `folder` does not hold exactly, with `folder_status` the status
+    // of `folder` read just before (as stat gives it), so that it is not read again.
+    std::string spelling_of_missing(const std::string& folder, const std::string& name,
+                                    const struct stat& folder_status);
+
     // How many folders' names are kept now.
     std::size_t kept_folders() const { return folders_.size(); }
 
@@ -47,6 +54,11 @@ class FolderSpellings {
         Stamp stamp;
         std::unordered_map<std::string, std::string> by_capitals;
     };
+    // The answer from the folder's kept names when its status says it is unchanged, else from a
+    // fresh read; `folder_status` nothing when the folder's status could not be read.
+    std::string listed_spelling(const std::string& dir, const std::string& name,
+                                const struct stat* folder_status);
+
     Clock clock_;
     std::unordered_map<std::string, Listing> folders_;
 };
