@@ -7,7 +7,8 @@
 // floor (goal: the program at least half the floor's speed) and the time per line at the
 // largest size over that at the smallest (linear growth: near 1).
 //
-// Also: building the demo installation of 100,000 members (goal: under a minute).
+// Also: building the demo installation of the largest size (goal: under a minute at 100,000
+// members), so that a run at small sizes stays quick.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -298,7 +299,7 @@ void BM_Fqmzt12aFloor(benchmark::State& state) {
     measure(state, "FQMZT12A floor", [&] { return deposits_floor(in, lines); });
 }
 
-// `coopmod demo --members 100000` without the export runs: a new installation and its data.
+// `coopmod demo --members N` without the export runs: a new installation and its data.
 void BM_DemoBuild(benchmark::State& state) {
     const fs::path root = bench_root() / "build";
     for (auto _ : state) {
@@ -369,7 +370,7 @@ int main(int argc, char** argv) {
         b->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("BM_DemoBuild", BM_DemoBuild)
-        ->Arg(100000)
+        ->Arg(static_cast<std::int64_t>(sizes.back()))
         ->UseManualTime()
         ->Iterations(1)
         ->Unit(benchmark::kSecond);

@@ -1,9 +1,9 @@
 // The record manager against raw SQLite: the same operations on the FVDRA01 key layout
 // (135-byte records; key 0 bytes 1-10 unique; key 1 bytes 1-4, 11-110 and 5-10 with
-// duplicates), 100,000 records, once through `_BTRV` and once through prepared statements on an
-// equivalent table with the same durability settings (write-ahead journal, synchronous NORMAL:
-// every change survives a killed process). Prints each operation's ratio, our speed over raw
-// SQLite's (goal: at least 1.00 where raw SQLite does the same work).
+// duplicates), 100,000 records (or --records=N), once through `_BTRV` and once through prepared
+// statements on an equivalent table with the same durability settings (write-ahead journal,
+// synchronous NORMAL: every change survives a killed process). Prints each operation's ratio, our
+// speed over raw SQLite's (goal: at least 1.00 where raw SQLite does the same work).
 //
 // Operations: insert in random order; get equal by key 0 in random order; get next over the
 // whole file; get equal by key 1 in random order; update (get equal by key 0, then update the
@@ -20,12 +20,14 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/binary.h"
@@ -38,7 +40,9 @@ namespace {
 
 using namespace coopmod;
 
-constexpr int kRecords = 100000;
+// The records of the file; --records=N sets another count, for a quick run say.
+constexpr int kDefaultRecords = 100000;
+int record_count = kDefaultRecords;
 constexpr std::size_t kRecordLength = 135;
 constexpr std::size_t kKey0Length = 10;
 constexpr std::size_t kKey1Length = 110;
@@ -48,7 +52,8 @@ constexpr const char* kFileName = "C:\\bench\\fvdra01.dat";
 // Record n: key 0 "0001" and six digits; bytes 11-110 a name shared by a few records; a tail.
 std::string record_of(int n, char tail = '.') {
     char k0[11];
-    std::snprintf(k0, sizeof k0, "0001%06d", n);
+    // Six digits: --records allows no more than 999,999 records.
+    std::snprintf(k0, sizeof k0, "0001%06u", static_cast<unsigned>(n) % 1000000U);
     char name[32];
     std::snprintf(name, sizeof name, "MEMBER NAME %05d", n / 3);
     std::string r = k0;
@@ -75,8 +80,8 @@ struct Workload {
         std::filesystem::create_directories(root / "C" / "bench");
         std::mt19937 rng(20240601);
         auto shuffled = [&] {
-            std::vector<int> v(kRecords);
-            for (int i = 0; i < kRecords; ++i)
+            std::vector<int> v(record_count);
+            for (int i = 0; i < record_count; ++i)
                 v[static_cast<std::size_t>(i)] = i;
             std::shuffle(v.begin(), v.end(), rng);
             return v;
@@ -85,7 +90,7 @@ struct Workload {
         read_order = shuffled();
         key1_order = shuffled();
         change_order = shuffled();
-        for (int i = 0; i < kRecords; ++i)
+        for (int i = 0; i < record_count; ++i)
             records.push_back(record_of(i));
     }
     ~Workload() { std::filesystem::remove_all(root); }
@@ -274,7 +279,7 @@ void phase(benchmark::State& state, const std::string& name, F body) {
         work().seconds[name] = d.count();
         state.SetIterationTime(d.count());
     }
-    state.SetItemsProcessed(kRecords);
+    state.SetItemsProcessed(record_count);
 }
 
 void OursInsert(benchmark::State& s) {
@@ -314,7 +319,7 @@ void OursGetNext(benchmark::State& s) {
         int seen = 1;
         while (ours().call(recman::kGetNext, nullptr, 4096, nullptr, 0, 0) == recman::kOk)
             ++seen;
-        if (seen != kRecords)
+        if (seen != record_count)
             std::abort();
     });
 }
@@ -325,7 +330,7 @@ void RawGetNext(benchmark::State& s) {
         int seen = 1;
         while (raw().next() >= 0)
             ++seen;
-        if (seen != kRecords)
+        if (seen != record_count)
             std::abort();
     });
 }
@@ -334,7 +339,7 @@ void RawGetNextOneStatement(benchmark::State& s) {
         int seen = 0;
         while (raw().step() >= 0)
             ++seen;
-        if (seen != kRecords)
+        if (seen != record_count)
             std::abort();
     });
 }
@@ -416,6 +421,22 @@ BENCHMARK(OursDelete)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisec
 BENCHMARK(RawDelete)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+    constexpr std::string_view kOption = "--records=";
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg.substr(0, kOption.size()) != kOption) {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        const long n = std::strtol(argv[i] + kOption.size(), nullptr, 10);
+        if (n <= 0 || n > 999999) {
+            std::fprintf(stderr, "recman_bench: --records wants 1 to 999999: %s\n", argv[i]);
+            return 2;
+        }
+        record_count = static_cast<int>(n);
+    }
+    argc = kept;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -445,8 +466,8 @@ int main(int argc, char** argv) {
             continue;
         const double ratio = r->second / o->second;
         all_met = all_met && ratio >= c.goal;
-        std::printf("%-28s %12.0f %12.0f %8.2f %6.2f%s\n", c.label, kRecords / o->second,
-                    kRecords / r->second, ratio, c.goal, ratio >= c.goal ? "" : "  not met");
+        std::printf("%-28s %12.0f %12.0f %8.2f %6.2f%s\n", c.label, record_count / o->second,
+                    record_count / r->second, ratio, c.goal, ratio >= c.goal ? "" : "  not met");
     }
     std::printf("every goal met: %s\n", all_met ? "yes" : "no");
     return 0;
