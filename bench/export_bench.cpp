@@ -1,23 +1,29 @@
-// FQMZT13A and FQMZT12A on the demo cooperative of 10,000 and 100,000 members, against a floor
-// measured in the same binary: the same keyed reads made straight on the record manager's
-// files (no routine, no call by name) and the same bytes written with plain stdio (the lines
-// the program wrote, read back beforehand, so no editing either). Prints lines per second of
-// both, their ratio (goal: the program at least half the floor's speed) and the time per line
-// at 100,000 members over that at 10,000 (linear growth: near 1).
+// The four exports on the demo cooperative, in lines per second: FQMZT10A (every file of the
+// credit base), FQMZT11A, FQMZT12A and FQMZT13A, at 10,000 and 100,000 members, or at the sizes
+// given with --members=N[,N...]. FQMZT13A and FQMZT12A are also set against a floor measured in
+// the same binary: the same keyed reads made straight on the record manager's files (no
+// routine, no call by name) and the same bytes written with plain stdio (the lines the program
+// wrote, read back beforehand, so no editing either). Prints lines per second, the ratio to the
+// floor (goal: the program at least half the floor's speed) and the time per line at the
+// largest size over that at the smallest (linear growth: near 1).
 //
-// Also: building the demo installation of 100,000 members (goal: under a minute).
+// Also: building the demo installation of the largest size (goal: under a minute at 100,000
+// members), so that a run at small sizes stays quick.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "abi/system.h"
@@ -45,6 +51,14 @@ namespace contribution = suite::layouts::contribution_account_record;
 
 constexpr const char* kRosterFile = "Padron_Socios_con_Aportaciones.txt";
 constexpr const char* kDepositsFile = "Detalle_Depositos_por_Socios.txt";
+constexpr const char* kProvisionsFile = "Evaluacion_Exigencias_Provisiones_Creditos.txt";
+constexpr const char* kDemoUser = "COOPMOD";
+constexpr const char* kFirstPathMode = "1";
+// The credit base's seven name fields (ED01, ED02-A, ED02-B, ED03, ED04, CC01BC, CC01MC).
+constexpr std::size_t kCreditBaseNameWidths[] = {34, 35, 35, 34, 34, 35, 35};
+
+// The sizes measured when --members gives none.
+const std::vector<std::size_t> kDefaultSizes{10000, 100000};
 
 fs::path bench_root() {
     return fs::temp_directory_path() / ("coopmod-export-bench-" + std::to_string(::getpid()));
@@ -74,6 +88,10 @@ Installation& installation(std::size_t members) {
         common::ContextArea a = slot->ctx.area();
         common::move_text(a.cooperative(), suite::kDemoCooperative);
         common::move_text(a.drive(), "C");
+        common::move_text(a.user_code(), kDemoUser);
+        common::move_text(a.process_date(), suite::kDemoDate);
+        common::move_text(a.second_date(), suite::kDemoDate);
+        common::move_text(a.path_mode(), kFirstPathMode);
         common::move_text(a.error_flag(), "0");
     }
     return *slot;
@@ -117,10 +135,33 @@ void measure(benchmark::State& state, const std::string& name, Body body) {
         seconds / static_cast<double>(lines);
 }
 
+fs::path export_folder(const Installation& in) {
+    return in.root / "C" / "kelu" / "exportar";
+}
+
 std::size_t run_program(Installation& in, const char* program, const char* file) {
     const runtime::Arg args[] = {in.ctx.bytes()};
     in.rt->run(program, args);
-    return lines_of(in.root / "C" / "kelu" / "exportar" / file).size();
+    return lines_of(export_folder(in) / file).size();
+}
+
+// FQMZT10A for the demo's month, into an empty export folder; the lines of every file it wrote.
+std::size_t run_credit_base(Installation& in) {
+    for (const auto& entry : fs::directory_iterator(export_folder(in)))
+        fs::remove(entry.path());
+    const std::string date(suite::kDemoDate);
+    std::string period_start = date.substr(0, 6) + "01", report = date, due = date;
+    std::vector<std::string> names;
+    for (std::size_t width : kCreditBaseNameWidths)
+        names.emplace_back(width, ' ');
+    std::vector<runtime::Arg> args{in.ctx.bytes(), period_start, report, due};
+    for (std::string& n : names)
+        args.emplace_back(n);
+    in.rt->run("FQMZT10A", args);
+    std::size_t lines = 0;
+    for (const auto& entry : fs::directory_iterator(export_folder(in)))
+        lines += lines_of(entry.path()).size();
+    return lines;
 }
 
 // A key path of an open record-manager file walked as a routine walks it.
@@ -224,6 +265,16 @@ std::size_t deposits_floor(Installation& in, const std::vector<std::string>& lin
     return written;
 }
 
+void BM_Fqmzt10a(benchmark::State& state) {
+    Installation& in = installation(static_cast<std::size_t>(state.range(0)));
+    measure(state, "FQMZT10A", [&] { return run_credit_base(in); });
+}
+
+void BM_Fqmzt11a(benchmark::State& state) {
+    Installation& in = installation(static_cast<std::size_t>(state.range(0)));
+    measure(state, "FQMZT11A", [&] { return run_program(in, "FQMZT11A", kProvisionsFile); });
+}
+
 void BM_Fqmzt13a(benchmark::State& state) {
     Installation& in = installation(static_cast<std::size_t>(state.range(0)));
     measure(state, "FQMZT13A", [&] { return run_program(in, "FQMZT13A", kRosterFile); });
@@ -232,7 +283,7 @@ void BM_Fqmzt13a(benchmark::State& state) {
 void BM_Fqmzt13aFloor(benchmark::State& state) {
     Installation& in = installation(static_cast<std::size_t>(state.range(0)));
     run_program(in, "FQMZT13A", kRosterFile);
-    const auto lines = lines_of(in.root / "C" / "kelu" / "exportar" / kRosterFile);
+    const auto lines = lines_of(export_folder(in) / kRosterFile);
     measure(state, "FQMZT13A floor", [&] { return roster_floor(in, lines); });
 }
 
@@ -244,11 +295,11 @@ void BM_Fqmzt12a(benchmark::State& state) {
 void BM_Fqmzt12aFloor(benchmark::State& state) {
     Installation& in = installation(static_cast<std::size_t>(state.range(0)));
     run_program(in, "FQMZT12A", kDepositsFile);
-    const auto lines = lines_of(in.root / "C" / "kelu" / "exportar" / kDepositsFile);
+    const auto lines = lines_of(export_folder(in) / kDepositsFile);
     measure(state, "FQMZT12A floor", [&] { return deposits_floor(in, lines); });
 }
 
-// `coopmod demo --members 100000` without the export runs: a new installation and its data.
+// `coopmod demo --members N` without the export runs: a new installation and its data.
 void BM_DemoBuild(benchmark::State& state) {
     const fs::path root = bench_root() / "build";
     for (auto _ : state) {
@@ -264,54 +315,89 @@ void BM_DemoBuild(benchmark::State& state) {
     fs::remove_all(root);
 }
 
-BENCHMARK(BM_Fqmzt13a)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Fqmzt13aFloor)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Fqmzt12a)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Fqmzt12aFloor)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DemoBuild)->Arg(100000)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+// The sizes of --members=N[,N...], taken out of the arguments; the default sizes without it.
+std::vector<std::size_t> sizes_from(int& argc, char** argv) {
+    constexpr std::string_view kOption = "--members=";
+    std::vector<std::size_t> sizes;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg.substr(0, kOption.size()) != kOption) {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        std::string list(arg.substr(kOption.size()));
+        for (std::size_t at = 0; at < list.size();) {
+            std::size_t end = list.find(',', at);
+            if (end == std::string::npos)
+                end = list.size();
+            const unsigned long long n =
+                std::strtoull(list.substr(at, end - at).c_str(), nullptr, 10);
+            if (n == 0) {
+                std::fprintf(stderr, "export_bench: --members wants sizes above 0: %s\n", argv[i]);
+                std::exit(2);
+            }
+            sizes.push_back(static_cast<std::size_t>(n));
+            at = end + 1;
+        }
+    }
+    argc = kept;
+    std::sort(sizes.begin(), sizes.end());
+    return sizes.empty() ? kDefaultSizes : sizes;
+}
+
+struct Measured {
+    const char* name;
+    void (*body)(benchmark::State&);
+};
+
+// In the order the summary lists them; each program is followed by its floor, if it has one.
+constexpr Measured kMeasured[] = {
+    {"FQMZT10A", BM_Fqmzt10a}, {"FQMZT11A", BM_Fqmzt11a},
+    {"FQMZT13A", BM_Fqmzt13a}, {"FQMZT13A floor", BM_Fqmzt13aFloor},
+    {"FQMZT12A", BM_Fqmzt12a}, {"FQMZT12A floor", BM_Fqmzt12aFloor},
+};
+constexpr const char* kPrograms[] = {"FQMZT10A", "FQMZT11A", "FQMZT13A", "FQMZT12A"};
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::size_t> sizes = sizes_from(argc, argv);
+    for (const Measured& m : kMeasured) {
+        auto* b = benchmark::RegisterBenchmark(("BM_" + std::string(m.name)).c_str(), m.body);
+        for (std::size_t n : sizes)
+            b->Arg(static_cast<std::int64_t>(n));
+        b->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("BM_DemoBuild", BM_DemoBuild)
+        ->Arg(static_cast<std::int64_t>(sizes.back()))
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kSecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     auto& s = seconds_per_line();
     std::printf("\n%-10s %9s %14s %14s %8s\n", "program", "members", "lines/s", "floor lines/s",
                 "ratio");
-    for (const char* program : {"FQMZT13A", "FQMZT12A"}) {
-        for (const char* members : {"10000", "100000"}) {
+    for (const char* program : kPrograms) {
+        for (std::size_t n : sizes) {
+            const std::string members = std::to_string(n);
             const std::string key = std::string(program) + "/" + members;
             const std::string floor = std::string(program) + " floor/" + members;
-            if (!s.count(key) || !s.count(floor))
+            if (!s.count(key))
                 continue;
-            std::printf("%-10s %9s %14.0f %14.0f %8.2f\n", program, members, 1 / s[key],
-                        1 / s[floor], s[floor] / s[key]);
+            if (s.count(floor))
+                std::printf("%-10s %9s %14.0f %14.0f %8.2f\n", program, members.c_str(), 1 / s[key],
+                            1 / s[floor], s[floor] / s[key]);
+            else
+                std::printf("%-10s %9s %14.0f %14s %8s\n", program, members.c_str(), 1 / s[key],
+                            "-", "-");
         }
-        const std::string small = std::string(program) + "/10000",
-                          large = std::string(program) + "/100000";
-        if (s.count(small) && s.count(large))
-            std::printf("%-10s time per line at 100,000 over 10,000 members: %.2f\n", program,
-                        s[large] / s[small]);
+        const std::string small = std::string(program) + "/" + std::to_string(sizes.front()),
+                          large = std::string(program) + "/" + std::to_string(sizes.back());
+        if (sizes.size() > 1 && s.count(small) && s.count(large))
+            std::printf("%-10s time per line at %zu over %zu members: %.2f\n", program,
+                        sizes.back(), sizes.front(), s[large] / s[small]);
     }
     installations().clear();
     std::error_code ec;

@@ -1,13 +1,16 @@
 // The record manager against raw SQLite: the same operations on the FVDRA01 key layout
 // (135-byte records; key 0 bytes 1-10 unique; key 1 bytes 1-4, 11-110 and 5-10 with
-// duplicates), 100,000 records, once through `_BTRV` and once through prepared statements on an
-// equivalent table with the same durability settings (write-ahead journal, synchronous NORMAL:
-// every change survives a killed process). Prints each operation's ratio, our speed over raw
-// SQLite's.
+// duplicates), 100,000 records (or --records=N), once through `_BTRV` and once through prepared
+// statements on an equivalent table with the same durability settings (write-ahead journal,
+// synchronous NORMAL: every change survives a killed process). Prints each operation's ratio, our
+// speed over raw SQLite's (goal: at least 1.00 where raw SQLite does the same work).
 //
 // Operations: insert in random order; get equal by key 0 in random order; get next over the
 // whole file; get equal by key 1 in random order; update (get equal by key 0, then update the
-// record's tail); delete (get equal by key 0, then delete).
+// record's tail); delete (get equal by key 0, then delete). Get next is set against raw SQLite
+// twice: one query per record from the last key read, the same work as ours, and one open
+// statement stepped over the whole file, the figure a user compares a scan with (goal: at
+// least 0.50).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -17,12 +20,14 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/binary.h"
@@ -35,7 +40,9 @@ namespace {
 
 using namespace coopmod;
 
-constexpr int kRecords = 100000;
+// The records of the file; --records=N sets another count, for a quick run say.
+constexpr int kDefaultRecords = 100000;
+int record_count = kDefaultRecords;
 constexpr std::size_t kRecordLength = 135;
 constexpr std::size_t kKey0Length = 10;
 constexpr std::size_t kKey1Length = 110;
@@ -45,7 +52,8 @@ constexpr const char* kFileName = "C:\\bench\\fvdra01.dat";
 // Record n: key 0 "0001" and six digits; bytes 11-110 a name shared by a few records; a tail.
 std::string record_of(int n, char tail = '.') {
     char k0[11];
-    std::snprintf(k0, sizeof k0, "0001%06d", n);
+    // Six digits: --records allows no more than 999,999 records.
+    std::snprintf(k0, sizeof k0, "0001%06u", static_cast<unsigned>(n) % 1000000U);
     char name[32];
     std::snprintf(name, sizeof name, "MEMBER NAME %05d", n / 3);
     std::string r = k0;
@@ -72,8 +80,8 @@ struct Workload {
         std::filesystem::create_directories(root / "C" / "bench");
         std::mt19937 rng(20240601);
         auto shuffled = [&] {
-            std::vector<int> v(kRecords);
-            for (int i = 0; i < kRecords; ++i)
+            std::vector<int> v(record_count);
+            for (int i = 0; i < record_count; ++i)
                 v[static_cast<std::size_t>(i)] = i;
             std::shuffle(v.begin(), v.end(), rng);
             return v;
@@ -82,7 +90,7 @@ struct Workload {
         read_order = shuffled();
         key1_order = shuffled();
         change_order = shuffled();
-        for (int i = 0; i < kRecords; ++i)
+        for (int i = 0; i < record_count; ++i)
             records.push_back(record_of(i));
     }
     ~Workload() { std::filesystem::remove_all(root); }
@@ -170,11 +178,12 @@ class Raw {
         by_k1_ = prepare("SELECT id, version, data FROM t WHERE k1 = ?1 ORDER BY id LIMIT 1");
         first_ = prepare("SELECT id, version, data, k0 FROM t ORDER BY k0 LIMIT 1");
         next_ = prepare("SELECT id, version, data, k0 FROM t WHERE k0 > ?1 ORDER BY k0 LIMIT 1");
+        scan_ = prepare("SELECT id, version, data FROM t ORDER BY k0");
         update_ = prepare("UPDATE t SET data = ?1, version = version + 1 WHERE id = ?2");
         delete_ = prepare("DELETE FROM t WHERE id = ?1");
     }
     ~Raw() {
-        for (sqlite3_stmt* s : {insert_, by_k0_, by_k1_, first_, next_, update_, delete_})
+        for (sqlite3_stmt* s : {insert_, by_k0_, by_k1_, first_, next_, scan_, update_, delete_})
             sqlite3_finalize(s);
         sqlite3_close(db_);
     }
@@ -212,6 +221,16 @@ class Raw {
         sqlite3_bind_blob(next_, 1, from.data(), static_cast<int>(from.size()), SQLITE_TRANSIENT);
         return row(next_);
     }
+    // The next row of the one statement that walks the whole file by key 0; -1 past the last,
+    // and the statement starts again from the first.
+    std::int64_t step() {
+        if (sqlite3_step(scan_) != SQLITE_ROW) {
+            sqlite3_reset(scan_);
+            return -1;
+        }
+        std::memcpy(buffer_, sqlite3_column_blob(scan_, 2), kRecordLength);
+        return sqlite3_column_int64(scan_, 0);
+    }
     void update(std::int64_t id, const std::string& r) {
         sqlite3_bind_blob(update_, 1, r.data(), static_cast<int>(r.size()), SQLITE_STATIC);
         sqlite3_bind_int64(update_, 2, id);
@@ -236,7 +255,7 @@ class Raw {
         sqlite3_reset(st);
     }
     sqlite3* db_ = nullptr;
-    sqlite3_stmt *insert_, *by_k0_, *by_k1_, *first_, *next_, *update_, *delete_;
+    sqlite3_stmt *insert_, *by_k0_, *by_k1_, *first_, *next_, *scan_, *update_, *delete_;
     char buffer_[kRecordLength];
     std::string last_key_;
 };
@@ -260,7 +279,7 @@ void phase(benchmark::State& state, const std::string& name, F body) {
         work().seconds[name] = d.count();
         state.SetIterationTime(d.count());
     }
-    state.SetItemsProcessed(kRecords);
+    state.SetItemsProcessed(record_count);
 }
 
 void OursInsert(benchmark::State& s) {
@@ -300,7 +319,7 @@ void OursGetNext(benchmark::State& s) {
         int seen = 1;
         while (ours().call(recman::kGetNext, nullptr, 4096, nullptr, 0, 0) == recman::kOk)
             ++seen;
-        if (seen != kRecords)
+        if (seen != record_count)
             std::abort();
     });
 }
@@ -311,7 +330,16 @@ void RawGetNext(benchmark::State& s) {
         int seen = 1;
         while (raw().next() >= 0)
             ++seen;
-        if (seen != kRecords)
+        if (seen != record_count)
+            std::abort();
+    });
+}
+void RawGetNextOneStatement(benchmark::State& s) {
+    phase(s, "raw/get next, one statement", [] {
+        int seen = 0;
+        while (raw().step() >= 0)
+            ++seen;
+        if (seen != record_count)
             std::abort();
     });
 }
@@ -384,6 +412,7 @@ BENCHMARK(OursGetEqualKey0)->Iterations(1)->UseManualTime()->Unit(benchmark::kMi
 BENCHMARK(RawGetEqualKey0)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(OursGetNext)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(RawGetNext)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(RawGetNextOneStatement)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(OursGetEqualKey1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(RawGetEqualKey1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(OursUpdate)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -392,23 +421,54 @@ BENCHMARK(OursDelete)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisec
 BENCHMARK(RawDelete)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+    constexpr std::string_view kOption = "--records=";
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg.substr(0, kOption.size()) != kOption) {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        const long n = std::strtol(argv[i] + kOption.size(), nullptr, 10);
+        if (n <= 0 || n > 999999) {
+            std::fprintf(stderr, "recman_bench: --records wants 1 to 999999: %s\n", argv[i]);
+            return 2;
+        }
+        record_count = static_cast<int>(n);
+    }
+    argc = kept;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\n%-22s %12s %12s %8s\n", "operation", "ours op/s", "raw op/s", "ratio");
+    struct Comparison {
+        const char* op;      // ours
+        const char* raw_op;  // raw SQLite's
+        const char* label;
+        double goal;
+    };
+    const Comparison comparisons[] = {
+        {"insert", "insert", "insert", 1.0},
+        {"get equal key 0", "get equal key 0", "get equal key 0", 1.0},
+        {"get next", "get next", "get next, query per record", 1.0},
+        {"get next", "get next, one statement", "get next, one statement", 0.5},
+        {"get equal key 1", "get equal key 1", "get equal key 1", 1.0},
+        {"update", "update", "update", 1.0},
+        {"delete", "delete", "delete", 1.0},
+    };
+    std::printf("\n%-28s %12s %12s %8s %6s\n", "operation", "ours op/s", "raw op/s", "ours/raw",
+                "goal");
     bool all_met = true;
-    for (const char* op :
-         {"insert", "get equal key 0", "get next", "get equal key 1", "update", "delete"}) {
-        const auto& s = work().seconds;
-        const auto o = s.find(std::string("ours/") + op), r = s.find(std::string("raw/") + op);
+    const auto& s = work().seconds;
+    for (const Comparison& c : comparisons) {
+        const auto o = s.find(std::string("ours/") + c.op),
+                   r = s.find(std::string("raw/") + c.raw_op);
         if (o == s.end() || r == s.end())
             continue;
         const double ratio = r->second / o->second;
-        all_met = all_met && ratio >= 0.5;
-        std::printf("%-22s %12.0f %12.0f %8.2f\n", op, kRecords / o->second, kRecords / r->second,
-                    ratio);
+        all_met = all_met && ratio >= c.goal;
+        std::printf("%-28s %12.0f %12.0f %8.2f %6.2f%s\n", c.label, record_count / o->second,
+                    record_count / r->second, ratio, c.goal, ratio >= c.goal ? "" : "  not met");
     }
-    std::printf("goal: every ratio (our speed over raw SQLite's) at least 0.50: %s\n",
-                all_met ? "met" : "NOT met");
+    std::printf("every goal met: %s\n", all_met ? "yes" : "no");
     return 0;
 }

@@ -1,6 +1,10 @@
 #include "runtime/paths.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
+#include <string>
+#include <vector>
 
 #include "common/text.h"
 
@@ -36,19 +40,11 @@ std::string safe_part(std::string_view part) {
 
 using common::upper;
 
-// The name part as the folder already holds it when it differs only in letter case, since the
-// suite writes one name in several cases and means one file; else the part as given.
-std::string existing_spelling(const std::filesystem::path& folder, const std::string& part) {
-    std::error_code ec;
-    if (std::filesystem::exists(folder / part, ec))
-        return part;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
-         it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (common::equal_ignoring_case(name, part))
-            return name;
-    }
-    return part;
+// `folder` and one name inside it, as a path appends a relative name.
+std::string join(std::string folder, const std::string& name) {
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder += name;
 }
 
 }  // namespace
@@ -73,23 +69,40 @@ std::optional<std::filesystem::path> PathMapper::map(std::string_view windows_pa
         drive = upper(p[0]);
         p.remove_prefix(2);
     }
-    std::filesystem::path out = drive_folder(drive);
-    bool any = false;
+    std::vector<std::string> parts;
     std::size_t start = 0;
     while (start <= p.size()) {
         std::size_t end = p.find_first_of("\\/", start);
         if (end == std::string_view::npos)
             end = p.size();
         const std::string_view part = p.substr(start, end - start);
-        if (!part.empty()) {
-            out /= existing_spelling(out, safe_part(part));
-            any = true;
-        }
+        if (!part.empty())
+            parts.push_back(safe_part(part));
         start = end + 1;
     }
-    if (!any)
+    if (parts.empty())
         return std::nullopt;
-    return out;
+
+    // The name parts as the folders already hold them when they differ only in letter case,
+    // since the suite writes one name in several cases and means one file. A path that exists
+    // as written, or whose folder does, is the answer of the walk below with fewer lookups:
+    // every folder on the way then holds its part exactly.
+    const std::string drive_path = drive_folder(drive).string();
+    std::string folder = drive_path;
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i)
+        folder = join(std::move(folder), parts[i]);
+    std::string exact = join(folder, parts.back());
+    struct stat st {};
+    if (::stat(exact.c_str(), &st) == 0)
+        return std::filesystem::path(std::move(exact));
+    if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return std::filesystem::path(
+            join(folder, spellings_.spelling_of_missing(folder, parts.back(), st)));
+
+    std::string out = drive_path;
+    for (const std::string& part : parts)
+        out = join(std::move(out), spellings_.spelling(out, part));
+    return std::filesystem::path(std::move(out));
 }
 
 }  // namespace coopmod::runtime

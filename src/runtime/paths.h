@@ -6,11 +6,13 @@
 // bytes that the host would read as something other than part of a name (":", control bytes,
 // "%", bytes above 127), are written as "%XX", so no text taken from outside input can lead
 // out of the folder the program meant. Letter case is kept but does not tell files apart, as on
-// the suite's own machines.
+// the suite's own machines. A mapper is used by one thread at a time, as the runtime holding it.
 
 #include <filesystem>
 #include <optional>
 #include <string_view>
+
+#include "runtime/folder_spellings.h"
 
 namespace coopmod::runtime {
 
@@ -31,6 +33,8 @@ class PathMapper {
   private:
     std::filesystem::path root_;
     char default_drive_;
+    // Kept across calls: a module run opens its files in a few folders many times over.
+    mutable FolderSpellings spellings_;
 };
 
 }  // namespace coopmod::runtime

@@ -4,7 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
 
+#include "common/text.h"
 #include "runtime/runtime.h"
 #include "runtime/services.h"
 
@@ -12,6 +16,29 @@ namespace coopmod::runtime {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The path a walk of every folder gives, each part as a fresh read of its folder finds it: the
+// part itself when it exists as written or nothing differs from it only in letter case, else
+// the first such name the folder lists. `windows` is "X:\\part\\part..." with plain parts.
+fs::path walked(const fs::path& root, std::string_view windows) {
+    fs::path out = root / std::string(1, windows[0]);
+    std::stringstream rest{std::string(windows.substr(3))};
+    for (std::string part; std::getline(rest, part, '\\');) {
+        std::error_code ec;
+        std::string found = part;
+        if (!fs::exists(out / part, ec)) {
+            for (fs::directory_iterator it(out, ec), end; !ec && it != end; it.increment(ec)) {
+                const std::string listed = it->path().filename().string();
+                if (common::equal_ignoring_case(listed, part)) {
+                    found = listed;
+                    break;
+                }
+            }
+        }
+        out /= found;
+    }
+    return out;
+}
 
 struct PathsTest : ::testing::Test {
     fs::path root = fs::temp_directory_path() / ("coopmod_paths_" + std::to_string(::getpid()));
@@ -67,6 +94,44 @@ TEST_F(PathsTest, LetterCaseFollowsWhatTheFolderHolds) {
     EXPECT_EQ(*mapper.map("C:\\KELU\\DATOS\\FVDRA01.DAT"),
               root / "C" / "kelu" / "datos" / "Fvdra01.Dat");
     EXPECT_EQ(*mapper.map("C:\\KELU\\DATOS\\NEW.DAT"), root / "C" / "kelu" / "datos" / "NEW.DAT");
+    // The same mapper, right after that miss: a file made since in another case is found.
+    std::ofstream(root / "C" / "kelu" / "datos" / "New.dat") << "x";
+    EXPECT_EQ(*mapper.map("C:\\KELU\\DATOS\\NEW.DAT"), root / "C" / "kelu" / "datos" / "New.dat");
+}
+
+TEST_F(PathsTest, EveryPathAsAWalkOfItsFolders) {
+    const fs::path datos = root / "C" / "kelu" / "datos";
+    fs::create_directories(datos);
+    std::ofstream(datos / "Fvdra01.Dat") << "x";
+    std::ofstream(datos / "ABC.txt") << "x";
+    std::ofstream(datos / "abc.TXT") << "x";
+    fs::create_symlink(datos / "nowhere", datos / "Gone.Lnk");
+    fs::create_directory_symlink(datos, root / "C" / "kelu" / "Enlace");
+    const char* cases[] = {
+        "C:\\kelu\\datos\\Fvdra01.Dat",
+        "C:\\kelu\\datos\\FVDRA01.DAT",
+        "C:\\KELU\\DATOS\\FVDRA01.DAT",
+        "C:\\KELU\\datos\\Fvdra01.Dat",
+        "C:\\kelu\\DATOS\\new.dat",
+        "C:\\kelu\\datos\\NEW.DAT",
+        "C:\\kelu\\nada\\X.DAT",
+        "C:\\kelu\\datos\\Fvdra01.Dat\\X",
+        "C:\\kelu\\datos\\FVDRA01.DAT\\X",
+        "C:\\kelu\\datos\\gone.lnk",
+        "C:\\kelu\\datos\\Gone.Lnk",
+        "C:\\kelu\\datos\\abc.txt",
+        "C:\\kelu\\datos\\ABC.txt",
+        "C:\\kelu\\enlace\\fvdra01.dat",
+        "C:\\kelu\\Enlace\\Fvdra01.Dat",
+        "C:\\kelu",
+        "C:\\KELU",
+        "C:\\X.DAT",
+        "D:\\kelu\\x",
+    };
+    // Twice: the second time with what the mapper kept of each folder.
+    for (int round = 0; round < 2; ++round)
+        for (const char* c : cases)
+            EXPECT_EQ(*mapper.map(c), walked(root, c)) << c << " round " << round;
 }
 
 TEST_F(PathsTest, DeleteFileRemovesTheMappedFileAndReportsFailure) {
