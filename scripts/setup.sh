@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages coopmod needs when they are missing, then configures and builds.
+# Installs the Debian packages coopmod needs when they are missing, then configures and builds
+# as a developer builds: with the tests and benchmarks, and with warnings as errors.
 # Usage: scripts/setup.sh [BUILD_DIR] [extra cmake options...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,5 +20,7 @@ fi
 
 build="${1:-build}"
 shift || true
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+# Warnings are errors only where asked (CI and developers pass -DCOOPMOD_WERROR=ON), so a
+# newer compiler's warning never stops a user's build.
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DCOOPMOD_BENCH=ON "$@"
 cmake --build "$build" -j"$(nproc)"

@@ -9,6 +9,7 @@
 #include "common/context_area.h"
 #include "common/record_access.h"
 #include "coopmod/coopmod.h"
+#include "recman/operations.h"
 #include "table_access/instances.h"
 
 namespace {
@@ -43,10 +44,23 @@ Arg bytes_of(T* p) {
     return Arg{reinterpret_cast<char*>(p), sizeof(T)};
 }
 
-// Longest file name a C caller may hand the record manager; the name ends at its first NUL.
+// Longest key value a C caller's key buffer holds.
 constexpr std::size_t kCKeyBufferCapacity = 255;
+// The file name of an open, close or create: a 44-character field, blank-padded or ended by a
+// NUL; whatever the caller keeps behind the field is not part of it.
+constexpr std::size_t kFileNameWidth = 44;
 constexpr std::size_t kPositionBlockSize = 128;
 constexpr std::size_t kRmTextSize = 15;
+
+// The part of the key buffer the record manager may read for `operation`.
+std::size_t key_buffer_size(int16_t operation, const char* key_buffer) {
+    if (key_buffer == nullptr)
+        return 0;
+    if (operation == coopmod::recman::kOpen || operation == coopmod::recman::kClose ||
+        operation == coopmod::recman::kCreate)
+        return ::strnlen(key_buffer, kFileNameWidth);
+    return kCKeyBufferCapacity;
+}
 
 }  // namespace
 
@@ -59,7 +73,7 @@ extern "C" int32_t _BTRV(int16_t* operation, int16_t* status, char* position_blo
                         Arg{position_block, kPositionBlockSize},
                         Arg{data_buffer, data_size},
                         bytes_of(data_length),
-                        Arg{key_buffer, key_buffer ? kCKeyBufferCapacity : 0},
+                        Arg{key_buffer, key_buffer_size(*operation, key_buffer)},
                         bytes_of(key_number),
                         Arg{rm_text, kRmTextSize},
                         bytes_of(rm_word)};

@@ -1,23 +1,28 @@
 #include "cli/demo_command.h"
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "abi/system.h"
 #include "cli/context_options.h"
 #include "cli/credit_base_arguments.h"
+#include "cli/export_progress.h"
+#include "cli/progress_meter.h"
+#include "cli/run_outcome.h"
 #include "cli/written_files.h"
 #include "common/context_area.h"
 #include "exports/export_names.h"
 #include "suite/demo_generator.h"
 #include "suite/installation.h"
+#include "suite/report_log.h"
 
 namespace coopmod::cli {
 
@@ -44,10 +49,6 @@ struct DemoError {
     std::string text;
 };
 
-bool terminal() {
-    return ::isatty(STDERR_FILENO) == 1;
-}
-
 // Makes `root` an empty folder: new, or made by an earlier demo.
 void clear_root(const fs::path& root) {
     std::error_code ec;
@@ -72,11 +73,19 @@ int run_demo(const DemoCommandOptions& o) {
         clear_root(root);
         auto rt = make_runtime(root);
         suite::init_installation(*rt);
-        if (terminal())
-            std::cerr << "making the data of " << o.members << " members (seed " << o.seed
-                      << ")...\n";
-        const suite::DemoReport data =
-            suite::write_demo_data(rt->paths(), suite::DemoOptions{o.members, o.seed});
+        suite::DemoReport data;
+        {
+            ProgressMeter meter;
+            suite::DemoProgress progress;
+            if (meter.shown())
+                progress = [&meter, &o](std::size_t records) {
+                    if (meter.due())
+                        meter.update("the data of " + std::to_string(o.members) +
+                                     " members: " + std::to_string(records) + " records made");
+                };
+            data = suite::write_demo_data(rt->paths(), suite::DemoOptions{o.members, o.seed},
+                                          progress);
+        }
         std::cout << "installation at " << root.string() << "\n";
         for (const auto& [routine, count] : data.written)
             std::cout << routine << ": " << count << " records\n";
@@ -86,34 +95,40 @@ int run_demo(const DemoCommandOptions& o) {
         context.process_date = std::string(suite::kDemoDate);
         const auto folder = rt->paths().map(exports::export_name(context.drive[0], ""));
         const WrittenFiles written(folder.value_or(std::filesystem::path{}));
-        bool failed = false;
+        int outcome = kNormalEnd;
         for (std::string_view program : kExportPrograms) {
             if (!rt->has(program))
                 continue;
-            if (terminal())
-                std::cerr << "running " << program << "...\n";
             common::ContextBuffer buffer;
             fill_context(context, context.process_date, buffer.area());
             std::vector<runtime::Arg> args{buffer.bytes()};
             CreditBaseArguments credit_base(context.process_date);
             if (program == kCreditBaseExport)
                 credit_base.append_to(args);
-            try {
-                rt->call(program, args);
-            } catch (const runtime::RunEnded& end) {
-                std::cerr << "coopmod demo: " << program << ": the run ended with code " << end.code
-                          << "\n";
-                failed = true;
+            const std::size_t reported = suite::reported_troubles(*rt).size();
+            std::optional<std::int32_t> ended;
+            {
+                const ExportProgress progress(folder.value_or(std::filesystem::path{}));
+                try {
+                    rt->call(program, args);
+                } catch (const runtime::RunEnded& end) {
+                    ended = end.code;
+                }
             }
+            const auto troubles =
+                std::span<const suite::RunTrouble>(suite::reported_troubles(*rt)).subspan(reported);
+            outcome = std::max(
+                outcome, run_outcome(std::cerr, "coopmod demo: " + std::string(program) + ": ",
+                                     troubles, ended));
         }
         written.print(std::cout);
-        return failed ? 1 : 0;
+        return outcome;
     } catch (const DemoError& e) {
         std::cerr << "coopmod demo: " << root.string() << ": " << e.text << "\n";
     } catch (const std::exception& e) {
         std::cerr << "coopmod demo: " << root.string() << ": " << e.what() << "\n";
     }
-    return 1;
+    return kNotRun;
 }
 
 }  // namespace

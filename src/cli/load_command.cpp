@@ -6,6 +6,7 @@
 #include <string>
 
 #include "abi/system.h"
+#include "cli/progress_meter.h"
 #include "suite/loader.h"
 
 namespace coopmod::cli {
@@ -20,13 +21,25 @@ struct LoadOptions {
 int run_load(const LoadOptions& o) {
     try {
         auto rt = make_runtime(o.root);
-        const suite::LoadResult result = suite::load_file(*rt, o.file);
+        ProgressMeter meter;
+        suite::LoadProgress progress;
+        if (meter.shown())
+            progress = [&meter](std::size_t records) {
+                if (meter.due())
+                    meter.update(std::to_string(records) + " records loaded");
+            };
+        const suite::LoadResult result = suite::load_file(*rt, o.file, progress);
+        meter.clear();
         if (!result.ok) {
             std::cerr << "coopmod load: " << o.file << ": " << result.error << "\n";
             return 1;
         }
-        for (const auto& [routine, count] : result.loaded)
-            std::cout << routine << ": " << count << " records loaded\n";
+        for (const suite::LoadedRoutine& r : result.loaded) {
+            std::cout << r.routine << ": " << r.records << " records loaded";
+            if (r.already_present > 0)
+                std::cout << " (" << r.already_present << " of them already in the installation)";
+            std::cout << "\n";
+        }
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "coopmod load: " << o.file << ": " << e.what() << "\n";

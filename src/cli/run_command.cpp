@@ -3,16 +3,20 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "abi/system.h"
 #include "cli/context_options.h"
 #include "cli/credit_base_arguments.h"
+#include "cli/export_progress.h"
+#include "cli/run_outcome.h"
 #include "cli/written_files.h"
 #include "common/context_area.h"
 #include "exports/export_names.h"
 #include "runtime/runtime.h"
+#include "suite/report_log.h"
 
 namespace coopmod::cli {
 
@@ -41,18 +45,12 @@ CreditBaseArguments credit_base_arguments(const RunOptions& o, std::string_view 
     return a;
 }
 
-// The exit code of a run that was ended rather than returned from: its code where the shell
-// can carry it.
-int exit_code_of(std::int32_t code) {
-    return (code > 0 && code < 256) ? code : 1;
-}
-
 int run_program(const RunOptions& o) {
     try {
         auto rt = make_runtime(o.root);
         if (!rt->has(o.program)) {
             std::cerr << "coopmod run: no program " << o.program << "\n";
-            return 1;
+            return kNotRun;
         }
         common::ContextBuffer buffer;
         fill_context(o.context, rt->clock().now().date, buffer.area());
@@ -67,32 +65,35 @@ int run_program(const RunOptions& o) {
             std::cerr << "coopmod run: the installation has no export folder "
                       << folder.value_or(std::filesystem::path{}).string() << " for drive "
                       << o.context.drive[0] << " (coopmod init makes drive C's)\n";
-            return 1;
+            return kNotRun;
         }
         const WrittenFiles written(folder.value_or(std::filesystem::path{}));
         std::vector<runtime::Arg> args{buffer.bytes()};
         if (credit_base)
             credit_base_args.append_to(args);
         // A program that returns has done its steps, whatever its return code (that of its last
-        // call by name); a run that was ended instead failed.
-        try {
-            const std::int32_t rc = rt->call(o.program, args);
-            written.print(std::cout);
-            if (credit_base)
-                credit_base_args.print_names(std::cout);
-            std::cout << o.program << " returned with return code " << rc << "\n";
-            return 0;
-        } catch (const runtime::RunEnded& end) {
-            written.print(std::cout);
-            if (credit_base)
-                credit_base_args.print_names(std::cout);
-            std::cerr << "coopmod run: " << o.program << ": the run ended with code " << end.code
-                      << "\n";
-            return exit_code_of(end.code);
+        // call by name); what the suite's routines reported on the way says whether it stopped
+        // or failed.
+        std::optional<std::int32_t> ended;
+        std::int32_t rc = 0;
+        {
+            const ExportProgress progress(folder.value_or(std::filesystem::path{}));
+            try {
+                rc = rt->call(o.program, args);
+            } catch (const runtime::RunEnded& end) {
+                ended = end.code;
+            }
         }
+        written.print(std::cout);
+        if (credit_base)
+            credit_base_args.print_names(std::cout);
+        if (!ended)
+            std::cout << o.program << " returned with return code " << rc << "\n";
+        return run_outcome(std::cerr, "coopmod run: " + o.program + ": ",
+                           suite::reported_troubles(*rt), ended);
     } catch (const std::exception& e) {
         std::cerr << "coopmod run: " << o.program << ": " << e.what() << "\n";
-        return 1;
+        return kNotRun;
     }
 }
 

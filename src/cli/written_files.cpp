@@ -5,6 +5,8 @@
 #include <iterator>
 #include <ostream>
 
+#include "filehandler/line_sequential.h"
+
 namespace coopmod::cli {
 
 WrittenFiles::WrittenFiles(std::filesystem::path folder) : folder_(std::move(folder)) {
@@ -17,7 +19,9 @@ std::map<std::filesystem::path, WrittenFiles::Stamp> WrittenFiles::look() const 
     for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end;
          it.increment(ec)) {
         std::error_code e;
-        if (it->is_regular_file(e))
+        // A file being written under a temporary name is another run's, not yet written.
+        if (it->is_regular_file(e) &&
+            !filehandler::is_temporary_name(it->path().filename().string()))
             files.emplace(it->path(), Stamp{it->last_write_time(e), it->file_size(e)});
     }
     return files;

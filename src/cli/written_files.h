@@ -1,6 +1,6 @@
 #pragma once
 // The export files a run wrote: the files of the export folder that are new or changed since a
-// look taken before the run.
+// look taken before the run, those still being written under a temporary name left out.
 
 #include <cstdint>
 #include <filesystem>

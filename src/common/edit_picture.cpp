@@ -62,7 +62,9 @@ void EditPicture::edit(Decimal value, Field out) const {
             }
         }
         std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(sign_at), ' ');
-        out[sign_at] = value.is_negative() ? '-' : ' ';
+        // The sign goes before negative values only: a value whose written digits are all zero
+        // is written as zero, whatever it was before the cut.
+        out[sign_at] = value.is_negative() && !all_zero ? '-' : ' ';
         written_from = sign_at + 1;
     }
 

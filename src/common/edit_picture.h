@@ -16,7 +16,7 @@
 // its magnitude. In a floating picture the minus sign stands immediately left of the first
 // non-zero digit of the floating part (or at the floating part's last position when all of its
 // digits are zero), every position to its left is a space, and a positive value gets a space in
-// the sign's place; a negative value keeps its sign even when the cut leaves only zero digits.
+// the sign's place, as does a negative value of which the cut leaves only zero digits.
 //
 // A picture is compiled once, usually into a constant, and then edits any number of values
 // without allocating.

@@ -18,6 +18,7 @@
 #include "exports/fqmzt10a_credit.h"
 #include "exports/fqmzt10a_run.h"
 #include "exports/fqmzt10a_snapshot.h"
+#include "exports/work_file_name.h"
 
 namespace coopmod::exports {
 
@@ -137,8 +138,7 @@ class Fqmzt10a final : public Fqmzt10aRun {
         for (std::size_t i = 0; i < names.size(); ++i)
             common::move_text(name_args[i], *names[i]);
 
-        snapshot_name_ = work_name(rt, kSnapshotWorkName);
-        files.ocrea38.assign(snapshot_name_);
+        snapshot_name_ = work_name(rt, files.ocrea38, kSnapshotWorkName);
         track(files.ocrea38.open_output(rt));
         extract_snapshot(rt, *this, snapshot_areas_);
         track(files.ocrea38.close(rt));
@@ -188,13 +188,16 @@ class Fqmzt10a final : public Fqmzt10aRun {
         return export_name(area.drive()[0], file, report.width);
     }
 
-    // A work file's name: drive, work folder, user code, the time of day and the work name.
-    std::string work_name(runtime::Runtime& rt, const ReportName& work) {
+    // A work file's name: drive, work folder, user code, the time of day and the work name;
+    // taken for this run alone through `file`.
+    std::string work_name(runtime::Runtime& rt, filehandler::File& file, const ReportName& work) {
         const common::ContextArea area = ctx();
-        std::string file{common::view(area.user_code())};
-        file += rt.clock().now().time;
-        file += work.name;
-        return temp_name(area.drive()[0], file, work.width);
+        return reserve_work_name(rt, file, rt.clock().now().time, [&](std::string_view time) {
+            std::string name{common::view(area.user_code())};
+            name += time;
+            name += work.name;
+            return temp_name(area.drive()[0], name, work.width);
+        });
     }
 
     void create_report(runtime::Runtime& rt, filehandler::LineFile& file, std::string& name,
@@ -206,8 +209,7 @@ class Fqmzt10a final : public Fqmzt10aRun {
 
     void create_work(runtime::Runtime& rt, filehandler::IndexedFile& file, std::string& name,
                      const ReportName& work) {
-        name = work_name(rt, work);
-        file.assign(name);
+        name = work_name(rt, file, work);
         track(file.open_output(rt));
         track(file.close(rt));
         track(file.open_input_output(rt));

@@ -32,6 +32,8 @@ constexpr char kNotCounted = '0';
 constexpr char kFormOneKind = '3';
 constexpr std::string_view kFormTwoCode = "009989";
 constexpr std::string_view kNoLateDaysText = "     0";
+// FOCAN_C of an instalment without a settling movement.
+constexpr std::string_view kNoSettlementFormText = "      0";
 constexpr std::size_t kDayCountIndent = 2;
 // The start key of the instalments: the credit key and fifteen "0".
 constexpr std::size_t kStartKeyWidth = 43;
@@ -138,6 +140,8 @@ void write_instalment(CreditContext& c, CreditTotals& credit, std::string_view c
                 l.column(line, kBMcuo));
     InstalmentTotals own;
     const std::string due{common::view(instalment::kDueDate.in(ins))};
+    // Only the instalment's own settling movements give its settlement form.
+    common::move_text(l.column(line, kBFocan), kNoSettlementFormText);
     movement_walk(c, credit, own, credit_key, due);
     edit_amount(own.interest, l.column(line, kBSic));
     edit_amount(own.charges, l.column(line, kBScom));
@@ -166,7 +170,7 @@ void reset_ed02b(Field line) {
     for (Ed02b col : {kBFvep, kBFck})
         common::move_text(l.column(line, col), kZeroDateText);
     common::move_text(l.column(line, kBDakc), kNoLateDaysText);
-    common::move_text(l.column(line, kBFocan), "      0");
+    common::move_text(l.column(line, kBFocan), kNoSettlementFormText);
 }
 
 void cancelled_instalments(CreditContext& c) {

@@ -106,6 +106,7 @@ void search_document_type(ConstField mem, ConstField status, char& digit, Field 
 }
 
 void rating_step(CreditContext& c) {
+    c.areas.rating_from_active = is_active(c);
     if (!is_active(c)) {
         cancelled_rating(c);
         return;
@@ -148,12 +149,17 @@ void refinancing_step(CreditContext& c) {
     a.refinanced = kRefinanced;
 }
 
+void reset_overdue(CreditContext& c) {
+    const Field rec = c.areas.overdue.field();
+    common::fill(overdue::kCreditKey.in(rec), '0');
+    common::fill(common::sub(rec, overdue::kCreditKey.width, kOverdueClearedSpaces), ' ');
+}
+
 void overdue_step(CreditContext& c, Field line) {
     const LineLayout& l = ed01_layout();
     const ConstField snap = c.snapshot();
     const Field rec = c.areas.overdue.field();
-    common::fill(overdue::kCreditKey.in(rec), '0');
-    common::fill(common::sub(rec, overdue::kCreditKey.width, kOverdueClearedSpaces), ' ');
+    reset_overdue(c);
     put_credit_key(snap, overdue::kCreditKey.in(rec));
     c.run.access.set(common::kReadByKeyCode, common::kPrimaryKey);
     c.call_record_routine(kOverdueRoutine, rec);
@@ -224,9 +230,12 @@ void accumulate_receivable(CreditContext& c) {
     if (receivable.is_zero())
         return;
     const ConstField account = product::kReceivableAccount.in(c.areas.product.cfield());
-    // The sub-account before the group, the reverse of the ED01 column pairs.
-    if (add_to_account(c, sub_account_key(account), receivable))
-        add_to_account(c, group_key(account), receivable);
+    // The sub-account before the group, the reverse of the ED01 column pairs; an account whose
+    // characters 5-6 are "00" is its group's own record and is counted once.
+    const std::string sub_account = sub_account_key(account);
+    const std::string group = group_key(account);
+    if (add_to_account(c, sub_account, receivable) && group != sub_account)
+        add_to_account(c, group, receivable);
 }
 
 }  // namespace coopmod::exports::fqmzt10a

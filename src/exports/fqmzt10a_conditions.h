@@ -31,6 +31,10 @@ void rating_step(CreditContext& c);
 // The refinancing step: sets the refinanced flag, keeping the refinanced product in hand.
 void refinancing_step(CreditContext& c);
 
+// Clears the overdue record area to zeros for the key and spaces after it, so that it holds no
+// overdue-capital account: done for every credit, as the interest step reads it.
+void reset_overdue(CreditContext& c);
+
 // The overdue-capital step (credits with overdue capital): KVE and CCCVE, or KVI and CCCVI.
 void overdue_step(CreditContext& c, common::Field line);
 

@@ -88,6 +88,13 @@ struct CreditAreas {
     UnsetKeyAreas movement_keys{layouts::movement_record::kRoutineKeyAreas};
     InstalmentTable instalments;
 
+    // The member code whose member block (address, location code, activity) the active branch
+    // built last; a member record that the cancelled branch read builds none.
+    std::array<char, layouts::member_record::kMemberCode.width> block_member;
+    // True while the rating record in hand is the result of the active branch's own rating
+    // step; the cancelled branch's search leaves another date's or another member's record.
+    bool rating_from_active = false;
+
     // The member's work fields.
     std::array<char, kNameTextWidth> name_text;
     std::array<char, kNameWidth> name;

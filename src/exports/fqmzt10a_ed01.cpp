@@ -168,6 +168,9 @@ void capital_columns(CreditContext& c, Field line) {
         edit_amount(common::Decimal{}, l.column(line, col));
     for (Ed01 col : {kCcrf, kCccve})
         common::fill(l.column(line, col), ' ');
+    // The interest step of a refinanced credit reads the overdue record area: it must hold
+    // this credit's overdue record or none, never an earlier credit's.
+    reset_overdue(c);
     if (!overdue.is_zero())
         overdue_step(c, line);
 
@@ -301,9 +304,13 @@ void add_to_accounts(CreditContext& c, Field line) {
         if (value.is_zero())
             continue;
         const ConstField account = l.column(line, account_column);
-        if (!add_to_account(c, group_key(account), value))
+        const std::string group = group_key(account);
+        if (!add_to_account(c, group, value))
             continue;
-        add_to_account(c, sub_account_key(account), value);
+        // An account whose characters 5-6 are "00" is its group's own record: counted once.
+        const std::string sub_account = sub_account_key(account);
+        if (sub_account != group)
+            add_to_account(c, sub_account, value);
     }
 }
 

@@ -21,24 +21,10 @@ namespace loan = layouts::loan_record;
 namespace member = layouts::member_record;
 namespace rating = layouts::rating_record;
 
-constexpr std::string_view kProvisionLinkRoutine = "OCREA93";
 constexpr std::string_view kLocalCurrencyCode = "000";
 constexpr std::string_view kLocalCurrency = "PEN  ";
 constexpr std::string_view kDollarCode = "001";
 constexpr std::string_view kDollar = "USD  ";
-
-// The provision lookup of a cancelled credit: only its status is looked at.
-bool look_up_provision_link(CreditContext& c) {
-    CreditAreas& a = c.areas;
-    const Field key{a.provision_credit_key};
-    common::fill(key, '0');
-    put_credit_key(c.snapshot(), key);
-    const auto& rest = a.provision_link_other_keys.fields();
-    const std::array<Field, 4> areas{key, rest[0], rest[1], rest[2]};
-    c.run.access.set(common::kReadByKeyCode, common::kFirstAlternateKey);
-    c.call_record_routine(kProvisionLinkRoutine, a.provision_link.field(), areas);
-    return c.run.access.found() || c.run.access.not_found();
-}
 
 void fill_columns(CreditContext& c, Field line) {
     const LineLayout& l = ed04_layout();
@@ -88,6 +74,7 @@ bool cancelled_credit(CreditContext& c) {
     if (!look_up_document(c))
         return false;
     rating_step(c);
+    // Of the provision link only the status counts here.
     if (!look_up_provision_link(c))
         return false;
     const Field line = c.run.files.bdc04.record();

@@ -19,6 +19,11 @@ namespace loan = layouts::loan_record;
 namespace row = instalment_row;
 
 constexpr std::string_view kDayCountRoutine = "Sconr30";
+// The suite's notice to the user, for a credit whose instalments do not all fit the table:
+// CONTEXT-AREA, the program name (8 characters) and the text (120 characters).
+constexpr std::string_view kNoticeRoutine = "AVISO";
+constexpr std::string_view kProgramName = "FQMZT10A";
+constexpr std::size_t kNoticeWidth = 120;
 constexpr std::string_view kNoSettlementForm = "00000";
 constexpr std::string_view kPendingForm = "     ";
 constexpr std::string_view kSettledForm = "1    ";
@@ -126,6 +131,22 @@ void write_row(CreditContext& c, Walk& w, std::size_t n, ConstField r, Field ed0
     c.run.track(c.run.files.bdc02a.write(c.rt));
 }
 
+// Tells the user that the instalments of the credit beyond the table's rows were left out of
+// ED02-A and out of the credit's ED01 columns; the run goes on.
+void report_rows_left_out(CreditContext& c, std::int64_t rows) {
+    std::string key(loan::kMemberCode.width + loan::kCreditKeyTail.width, ' ');
+    put_credit_key(c.snapshot(), Field{key.data(), key.size()});
+    const std::int64_t room = static_cast<std::int64_t>(InstalmentTable::kRows);
+    std::string text = "credit " + key + ": " + std::to_string(rows - room) + " of its " +
+                       std::to_string(rows) + " instalment rows left out, the table holds " +
+                       std::to_string(room);
+    text.resize(kNoticeWidth, ' ');
+    std::string program{kProgramName};
+    c.run.call_routine(c.rt, kNoticeRoutine,
+                       {c.run.ctx().bytes(), Field{program.data(), program.size()},
+                        Field{text.data(), text.size()}});
+}
+
 }  // namespace
 
 std::int64_t day_count(CreditContext& c, ConstField from, ConstField to) {
@@ -167,6 +188,8 @@ void instalment_rows(CreditContext& c) {
             pending_bookkeeping(c, w, r, ed01);
         write_row(c, w, n, r, ed01);
     }
+    if (rows > static_cast<std::int64_t>(InstalmentTable::kRows))
+        report_rows_left_out(c, rows);
 }
 
 }  // namespace coopmod::exports::fqmzt10a

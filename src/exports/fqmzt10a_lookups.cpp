@@ -280,19 +280,11 @@ void prefill_provision(Field record) {
 // The provision lookups: the credit provision record by credit key, then its provision amounts
 // over zero values. False when the run goes to its end.
 bool look_up_provision(CreditContext& c) {
-    CreditAreas& a = c.areas;
-    const Field lnk = a.provision_link.field();
-    const Field key{a.provision_credit_key};
-    common::fill(key, '0');
-    put_credit_key(c.snapshot(), key);
-    const auto& rest = a.provision_link_other_keys.fields();
-    const std::array<Field, 4> areas{key, rest[0], rest[1], rest[2]};
-    c.run.access.set(common::kReadByKeyCode, common::kFirstAlternateKey);
-    c.call_record_routine(kProvisionLinkRoutine, lnk, areas);
+    if (!look_up_provision_link(c))
+        return false;
     if (c.run.access.not_found())
         return true;
-    if (!c.run.access.found())
-        return false;
+    const Field lnk = c.areas.provision_link.field();
     const Field pro{c.run.provision_record};
     copy_field(link::kProvisionKey.in(ConstField{lnk}), provision::kProvisionKey.in(pro));
     prefill_provision(pro);
@@ -346,7 +338,8 @@ bool active_lookups(CreditContext& c) {
 
     if (!look_up_provision(c))
         return false;
-    if (!same(rating::kMemberCode.in(a.rating.cfield()), loan::kMemberCode.in(snap)))
+    if (!a.rating_from_active ||
+        !same(rating::kMemberCode.in(a.rating.cfield()), loan::kMemberCode.in(snap)))
         rating_step(c);
     if (!cached_read(c, kOfficerRoutine, a.officer.field(),
                      cooperative_and(snap, loan::kOfficerCode.in(snap)).substr(0, kOfficerKeyWidth),
@@ -414,6 +407,24 @@ bool add_to_account(CreditContext& c, std::string_view key, common::Decimal valu
     return true;
 }
 
+bool look_up_provision_link(CreditContext& c) {
+    CreditAreas& a = c.areas;
+    const Field lnk = a.provision_link.field();
+    // A credit the routine does not find has no provision link: no classification letter (so the
+    // annex gets nothing of it) and no suspended interest, whatever credit came before.
+    link::kClassification.in(lnk)[0] = ' ';
+    common::packed::write(link::kDoubtfulProvision.in(lnk), 0);
+    common::packed::write(link::kSuspendedInterest.in(lnk), 0);
+    const Field key{a.provision_credit_key};
+    common::fill(key, '0');
+    put_credit_key(c.snapshot(), key);
+    const auto& rest = a.provision_link_other_keys.fields();
+    const std::array<Field, 4> areas{key, rest[0], rest[1], rest[2]};
+    c.run.access.set(common::kReadByKeyCode, common::kFirstAlternateKey);
+    c.call_record_routine(kProvisionLinkRoutine, lnk, areas);
+    return c.run.access.found() || c.run.access.not_found();
+}
+
 bool look_up_member(CreditContext& c) {
     CreditAreas& a = c.areas;
     const Field mem = a.member.field();
@@ -444,6 +455,9 @@ bool look_up_document(CreditContext& c) {
         !required(c, kMemberStatusMissing))
         return false;
     a.document_digit = '0';
+    // A member none of whose document types is in the table has no document number here,
+    // never the previous member's.
+    common::fill(Field{a.document_number}, ' ');
     search_document_type(mem, a.member_status.cfield(), a.document_digit, Field{a.document_number});
     if (a.document_digit == ' ')
         return stop(c, kDocumentTypeMissing);
@@ -451,13 +465,18 @@ bool look_up_document(CreditContext& c) {
 }
 
 bool active_member_block(CreditContext& c) {
-    if (same(loan::kMemberCode.in(ConstField{c.snapshot()}),
-             layouts::member_record::kMemberCode.in(c.areas.member.cfield())))
+    CreditAreas& a = c.areas;
+    const ConstField code = loan::kMemberCode.in(ConstField{c.snapshot()});
+    if (same(code, member::kMemberCode.in(a.member.cfield())) &&
+        same(code, ConstField{Field{a.block_member}}))
         return true;
     if (!look_up_member(c))
         return false;
     build_address(c);
-    return look_up_document(c) && look_up_activity(c);
+    if (!look_up_document(c) || !look_up_activity(c))
+        return false;
+    copy_field(code, Field{a.block_member});
+    return true;
 }
 
 bool credit_step(runtime::Runtime& rt, Fqmzt10aRun& run, CreditAreas& areas) {
@@ -478,6 +497,7 @@ bool credit_step(runtime::Runtime& rt, Fqmzt10aRun& run, CreditAreas& areas) {
 
 CreditAreas::CreditAreas() {
     provision_credit_key.fill(' ');
+    block_member.fill(' ');
     name_text.fill(' ');
     name.fill(' ');
     address_text.fill(' ');

@@ -31,6 +31,10 @@ std::string sub_account_key(common::ConstField account);
 // when the file holds no such record.
 bool add_to_account(CreditContext& c, std::string_view key, common::Decimal value);
 
+// The provision link of the credit (key number "0001"), its area first set to hold no link.
+// False when the routine answers anything but found or not found.
+bool look_up_provision_link(CreditContext& c);
+
 // The member block of an active credit: name, address, location names and code, document and
 // activity of the credit's holder. False when the run goes to its end.
 bool active_member_block(CreditContext& c);

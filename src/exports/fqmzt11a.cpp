@@ -15,6 +15,7 @@
 #include "exports/rating_digit.h"
 #include "exports/record_area.h"
 #include "exports/suite_access.h"
+#include "exports/work_file_name.h"
 #include "filehandler/files.h"
 #include "suite/layouts/credit_product_record.h"
 #include "suite/layouts/currency_record.h"
@@ -58,6 +59,7 @@ namespace kind = layouts::guarantee_kind_record;
 constexpr std::string_view kRunningProgram = "Fqmzt11a";
 constexpr std::string_view kProcessName = "FQMZT10A";
 constexpr std::string_view kExportFile = "Evaluacion_Exigencias_Provisiones_Creditos.txt";
+// The work file's name: the time of day HHMMSSCC, then this, in a field of 42 characters.
 constexpr std::string_view kWorkFile = "Ocrea38.Dat";
 constexpr std::size_t kWorkNameWidth = 42;
 constexpr std::string_view kDatabaseModule = "odbcrw32";
@@ -140,8 +142,12 @@ class Fqmzt11a final : public runtime::Program {
         }
         common::move_text(ctx.running_program(), kRunningProgram);
         saved_block_.assign(ctx.saved_block().data(), ctx.saved_block().size());
-        put_name(Field{work_name_}, ctx.drive()[0], kTempFolder, kWorkFile);
-        work_file_.assign({work_name_.data(), work_name_.size()});
+        const std::string work_name =
+            reserve_work_name(rt, work_file_, rt.clock().now().time, [&ctx](std::string_view time) {
+                return temp_name(ctx.drive()[0], std::string(time).append(kWorkFile),
+                                 kWorkNameWidth);
+            });
+        common::move_text(Field{work_name_}, work_name);
 
         select_loans(rt, ctx);
         work_file_.open_input(rt);

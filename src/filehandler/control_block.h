@@ -20,8 +20,8 @@
 //                    blank-padded (a NUL also ends it)
 //
 //   3. the record area: at least the record length; read by write and rewrite, filled by read
-//      next and read by key, its key part read by read by key, rewrite and start. Open, close
-//      and delete need no record area.
+//      next and read by key, its key part read by read by key, rewrite and start. Open, close,
+//      create new and delete need no record area.
 //
 // Organisation, lengths, key and name are taken at open (and the name at delete); changing
 // them while the file is open changes nothing. The handle refers to the handler's table of open
@@ -67,6 +67,8 @@ enum Operation : std::int16_t {
     kReadKey = 8,      // indexed: the record with the record area's key
     kStart = 9,        // indexed: positions at the first key not less than the record area's key
     kDeleteFile = 10,  // removes the closed file named in the block
+    kCreateNew = 11,   // creates the file named in the block, empty and closed, when no file
+                       // has that name yet: a name taken this way is no one else's
 };
 
 // A typed view of a control block in the caller's storage.

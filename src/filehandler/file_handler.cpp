@@ -74,6 +74,8 @@ class FileHandler : public runtime::Program {
                 return close(rt, table, f, cb);
             case kDeleteFile:
                 return delete_file(rt, f, cb);
+            case kCreateNew:
+                return create_new(rt, f, cb);
             case kWrite:
                 if (f == nullptr || !writes(f->mode))
                     return file_status::kNotOpenForWriting;
@@ -160,6 +162,16 @@ class FileHandler : public runtime::Program {
         cb.set_handle(0);
         cb.set_open_mode(OpenMode::Closed);
         return status;
+    }
+
+    static std::string_view create_new(runtime::Runtime& rt, const OpenFile* f,
+                                       const ControlBlock& cb) {
+        if (f != nullptr)
+            return file_status::kAlreadyOpen;
+        const auto path = rt.paths().map(file_name(cb));
+        if (!path)
+            return file_status::kInvalidName;
+        return create_new_file(*path);
     }
 
     static std::string_view delete_file(runtime::Runtime& rt, const OpenFile* f,

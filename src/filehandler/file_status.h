@@ -47,6 +47,8 @@ inline constexpr std::string_view kNotOpenForRewrite = "49";
 inline constexpr std::string_view kInvalidRequest = "90";
 // The record manager answered a status the handler has no meaning for, or is not there.
 inline constexpr std::string_view kRecordManagerFailure = "91";
+// Create new of a name that a file already has; that file stays as it is.
+inline constexpr std::string_view kNameInUse = "92";
 }  // namespace file_status
 
 // A file status as a value, for the programs that copy it into a status field of their own.

@@ -43,6 +43,10 @@ FileStatus File::remove(runtime::Runtime& rt) {
     return perform(rt, kDeleteFile);
 }
 
+FileStatus File::create_new(runtime::Runtime& rt) {
+    return perform(rt, kCreateNew);
+}
+
 bool File::is_open() const {
     return static_cast<OpenMode>(block_[fcb::kOpenMode]) != OpenMode::Closed;
 }

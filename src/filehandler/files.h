@@ -42,6 +42,9 @@ class File {
     void close_if_open(runtime::Runtime& rt);
     // Deletes the closed file (for an indexed file its data and index together).
     FileStatus remove(runtime::Runtime& rt);
+    // Creates the named file, empty, when no file has that name yet, and leaves it closed;
+    // "92" when one has. A name taken so is no other run's.
+    FileStatus create_new(runtime::Runtime& rt);
 
     // True from a successful open to the close.
     bool is_open() const;

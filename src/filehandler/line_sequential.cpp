@@ -1,6 +1,13 @@
 #include "filehandler/line_sequential.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 
 #include "filehandler/file_status.h"
@@ -27,6 +34,122 @@ std::string_view open_failure(int error, bool reading) {
     if (error == EACCES || error == EPERM)
         return file_status::kModeNotAllowed;
     return file_status::kIoError;
+}
+
+// A temporary name: kTemporaryStart, the file's name, kOwnerStart, the writer's process id,
+// kNumberStart, a number of that process, kTemporaryEnd.
+constexpr char kTemporaryStart = '.';
+constexpr char kOwnerStart = '.';
+constexpr char kNumberStart = '-';
+constexpr std::string_view kTemporaryEnd = ".tmp";
+// Names tried before a create of a temporary gives up (each one taken by a file that exists).
+constexpr int kTemporaryAttempts = 1000;
+// The permission bits a replacement takes over from the file it replaces.
+constexpr mode_t kPermissionBits = 07777;
+// Permissions of a file made new, before the process's mask.
+constexpr mode_t kNewFileMode = 0666;
+
+std::filesystem::path temporary_name(const std::filesystem::path& name, pid_t owner,
+                                     unsigned number) {
+    std::string file(1, kTemporaryStart);
+    file += name.filename().string();
+    file += kOwnerStart;
+    file += std::to_string(owner);
+    file += kNumberStart;
+    file += std::to_string(number);
+    file += kTemporaryEnd;
+    return name.parent_path() / file;
+}
+
+bool all_digits(std::string_view s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The writer's process id written in `owner_part`, the part of a temporary name between
+// kOwnerStart and kTemporaryEnd ("pid-n"), else 0.
+pid_t owner_in(std::string_view owner_part) {
+    const std::size_t dash = owner_part.find(kNumberStart);
+    if (dash == std::string_view::npos || !all_digits(owner_part.substr(0, dash)) ||
+        !all_digits(owner_part.substr(dash + 1)))
+        return 0;
+    pid_t owner = 0;
+    const auto [end, error] = std::from_chars(owner_part.data(), owner_part.data() + dash, owner);
+    return error == std::errc{} ? owner : 0;
+}
+
+// The writer's process id when `entry` is a temporary name of the file `file` (its name
+// compared without regard to letter case, as the installation's names are), else 0.
+pid_t temporary_owner(std::string_view entry, std::string_view file) {
+    if (entry.size() < 1 + file.size() + 1 + kTemporaryEnd.size() ||
+        entry.front() != kTemporaryStart || !entry.ends_with(kTemporaryEnd))
+        return 0;
+    entry.remove_prefix(1);
+    entry.remove_suffix(kTemporaryEnd.size());
+    if (!common::equal_ignoring_case(entry.substr(0, file.size()), file) ||
+        entry.size() == file.size() || entry[file.size()] != kOwnerStart)
+        return 0;
+    return owner_in(entry.substr(file.size() + 1));
+}
+
+bool process_exists(pid_t pid) {
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+// Removes a temporary whose writer is gone: its process has ended (or is this one, which writes
+// no file it does not hold) and nobody holds its lock. A live writer's file is never touched.
+void remove_if_abandoned(const std::filesystem::path& temporary, pid_t owner) {
+    if (owner != ::getpid() && process_exists(owner))
+        return;
+    const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        ::unlink(temporary.c_str());
+    ::close(fd);
+}
+
+void remove_abandoned_temporaries(const std::filesystem::path& name) {
+    const std::string file = name.filename().string();
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(name.parent_path(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const pid_t owner = temporary_owner(it->path().filename().string(), file);
+        if (owner > 0)
+            remove_if_abandoned(it->path(), owner);
+    }
+}
+
+// True while the open file `fd` is still the one named `path`.
+bool still_named(int fd, const std::filesystem::path& path) {
+    struct stat open_file, named;
+    return ::fstat(fd, &open_file) == 0 && ::stat(path.c_str(), &named) == 0 &&
+           open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
+}
+
+// Creates a new temporary of `name`, locked for as long as it is open; its descriptor, or -1
+// with errno set.
+int create_temporary(const std::filesystem::path& name, std::filesystem::path& temporary) {
+    // Numbers go on across the files of the process, so that two files being written under one
+    // name in one process never share a temporary.
+    static unsigned next_number = 0;
+    for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+        temporary = temporary_name(name, ::getpid(), ++next_number);
+        const int fd =
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return -1;
+        }
+        // Another run may have taken the new file for an abandoned one before the lock was
+        // held, and removed it: then take another name.
+        const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        if (!taken && still_named(fd, temporary))
+            return fd;
+        ::close(fd);
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 }  // namespace
@@ -64,6 +187,25 @@ bool decode_line(std::string_view line, common::Field record) {
     return true;
 }
 
+bool is_temporary_name(std::string_view file) {
+    if (file.size() < 1 + kTemporaryEnd.size() || file.front() != kTemporaryStart ||
+        !file.ends_with(kTemporaryEnd))
+        return false;
+    file.remove_prefix(1);
+    file.remove_suffix(kTemporaryEnd.size());
+    const std::size_t owner_start = file.rfind(kOwnerStart);
+    return owner_start != std::string_view::npos && owner_start > 0 &&
+           owner_in(file.substr(owner_start + 1)) > 0;
+}
+
+std::string_view create_new_file(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+    if (fd < 0)
+        return errno == EEXIST ? file_status::kNameInUse : open_failure(errno, false);
+    ::close(fd);
+    return file_status::kDone;
+}
+
 std::unique_ptr<LineSequentialFile> LineSequentialFile::open_input(
     const std::filesystem::path& path, std::string_view& status) {
     std::error_code ec;
@@ -82,18 +224,52 @@ std::unique_ptr<LineSequentialFile> LineSequentialFile::open_input(
 
 std::unique_ptr<LineSequentialFile> LineSequentialFile::open_output(
     const std::filesystem::path& path, std::string_view& status) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) {
+    std::filesystem::path name = path;
+    struct stat earlier;
+    const bool replaces = ::stat(path.c_str(), &earlier) == 0;
+    if (replaces) {
+        if (S_ISDIR(earlier.st_mode)) {
+            status = file_status::kIoError;
+            return nullptr;
+        }
+        // A file the host would not let this run write stays as it is.
+        if (::access(path.c_str(), W_OK) != 0) {
+            status = open_failure(errno, false);
+            return nullptr;
+        }
+        // A link is written through: the file it leads to is the one replaced.
+        std::error_code ec;
+        if (std::filesystem::is_symlink(path, ec))
+            name = std::filesystem::canonical(path, ec);
+        if (ec)
+            name = path;
+    }
+    remove_abandoned_temporaries(name);
+    std::filesystem::path temporary;
+    const int fd = create_temporary(name, temporary);
+    if (fd < 0) {
         status = open_failure(errno, false);
         return nullptr;
     }
+    if (replaces)
+        ::fchmod(fd, earlier.st_mode & kPermissionBits);
+    std::FILE* f = ::fdopen(fd, "wb");
+    if (f == nullptr) {
+        status = open_failure(errno, false);
+        ::unlink(temporary.c_str());
+        ::close(fd);
+        return nullptr;
+    }
     status = file_status::kDone;
-    return std::unique_ptr<LineSequentialFile>(new LineSequentialFile(f));
+    std::unique_ptr<LineSequentialFile> file(new LineSequentialFile(f));
+    file->name_ = std::move(name);
+    file->temporary_ = std::move(temporary);
+    return file;
 }
 
 LineSequentialFile::~LineSequentialFile() {
     if (file_ != nullptr)
-        std::fclose(file_);
+        close();
 }
 
 std::string_view LineSequentialFile::write(common::ConstField record) {
@@ -147,9 +323,19 @@ std::string_view LineSequentialFile::read_next(common::Field record) {
 }
 
 std::string_view LineSequentialFile::close() {
-    const bool closed = std::fclose(file_) == 0;
+    bool whole = !failed_;
+    if (!temporary_.empty()) {
+        // The lines reach the disk before the name does, so that even after a crash of the
+        // machine the name holds the earlier file or the new one.
+        whole = whole && std::fflush(file_) == 0 && ::fdatasync(::fileno(file_)) == 0 &&
+                ::rename(temporary_.c_str(), name_.c_str()) == 0;
+        if (!whole)
+            ::unlink(temporary_.c_str());
+    }
+    // Closed only now: the lock held until the rename tells others the temporary is in use.
+    whole = std::fclose(file_) == 0 && whole;
     file_ = nullptr;
-    return closed && !failed_ ? file_status::kDone : file_status::kIoError;
+    return whole ? file_status::kDone : file_status::kIoError;
 }
 
 }  // namespace coopmod::filehandler

@@ -9,6 +9,14 @@
 // it is, so a record of plain text (tabs and letters above 127 included) is written unchanged,
 // and a file holds LF only at the ends of its lines. A reader also takes a line ended by LF
 // alone, and a last line without an end.
+//
+// A file opened for output is written under a temporary name in its own folder and takes its
+// name only when it is closed, in one rename: whoever reads the name finds the earlier file or
+// the new one, whole, never a file being written; a run killed while writing leaves the earlier
+// file; of two runs writing one name at once, the one that closes last is the one that stands.
+// The temporary name is "." + name + "." + process id + "-" + a number + ".tmp", and its writer
+// holds a lock on it; the next open for output of the same name removes the temporaries of
+// processes that are gone.
 
 #include <cstdio>
 #include <filesystem>
@@ -28,15 +36,25 @@ void encode_line(std::string_view record, std::string& out);
 // when the line holds more bytes than the record, which then holds the first of them.
 bool decode_line(std::string_view line, common::Field record);
 
+// True when `file` (a name without its folder) is the temporary name of a file being written
+// under a temporary name, or left by a writer that was killed.
+bool is_temporary_name(std::string_view file);
+
+// Creates an empty file under a name that no file has yet and closes it; the file status ("00",
+// "92" when a file has that name).
+std::string_view create_new_file(const std::filesystem::path& path);
+
 // One open line-sequential file on the host.
 class LineSequentialFile {
   public:
     // Opens for reading; `status` receives the file status ("00", "35" missing, ...).
     static std::unique_ptr<LineSequentialFile> open_input(const std::filesystem::path& path,
                                                           std::string_view& status);
-    // Creates anew, empty, for writing; `status` receives the file status.
+    // Creates anew, empty, for writing, under a temporary name until the close; `status`
+    // receives the file status.
     static std::unique_ptr<LineSequentialFile> open_output(const std::filesystem::path& path,
                                                            std::string_view& status);
+    // Closes the file when it is still open (an output file then takes its name).
     ~LineSequentialFile();
     LineSequentialFile(const LineSequentialFile&) = delete;
     LineSequentialFile& operator=(const LineSequentialFile&) = delete;
@@ -45,7 +63,8 @@ class LineSequentialFile {
     std::string_view write(common::ConstField record);
     // Reads the next line into the record.
     std::string_view read_next(common::Field record);
-    // Closes the file, writing out what is buffered.
+    // Closes the file, writing out what is buffered. An output file written whole takes its
+    // name; one whose writing failed is dropped, and the earlier file of that name stays.
     std::string_view close();
 
   private:
@@ -54,11 +73,13 @@ class LineSequentialFile {
     bool refill();
 
     std::FILE* file_;
-    std::string line_;          // the line being written or read
-    std::vector<char> buffer_;  // bytes read ahead
-    std::size_t next_ = 0;      // first unread byte of buffer_
-    bool ended_ = false;        // the end of the file was reported
-    bool failed_ = false;       // a read or write failed
+    std::filesystem::path name_;       // output: the name the close gives the file
+    std::filesystem::path temporary_;  // output: the name it is written under
+    std::string line_;                 // the line being written or read
+    std::vector<char> buffer_;         // bytes read ahead
+    std::size_t next_ = 0;             // first unread byte of buffer_
+    bool ended_ = false;               // the end of the file was reported
+    bool failed_ = false;              // a read or write failed
 };
 
 }  // namespace coopmod::filehandler

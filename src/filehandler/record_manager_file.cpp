@@ -55,6 +55,12 @@ std::string_view file_status_of(std::int16_t status) {
     }
 }
 
+// The file status of a read or start: a file that turns out damaged while it is read failed
+// to be read ("30"); at the open, the same status means another kind of file ("39").
+std::string_view read_status_of(std::int16_t status) {
+    return status == recman::kNotRecordManagerFile ? file_status::kIoError : file_status_of(status);
+}
+
 bool no_record(std::int16_t status) {
     return status == recman::kEndOfFile || status == recman::kKeyNotFound;
 }
@@ -145,7 +151,7 @@ std::string_view RecordManagerFile::read_key(runtime::Runtime& rt, common::Field
     const std::int16_t rm = call(rt, recman::kGetEqual, record_, key_);
     if (rm != recman::kOk) {
         position_ = Position::Undefined;
-        return file_status_of(rm);
+        return read_status_of(rm);
     }
     std::copy_n(record_.data(), record_.size(), record.data());
     position_key_.assign(key_of(record_));
@@ -158,7 +164,7 @@ std::string_view RecordManagerFile::start(runtime::Runtime& rt, common::ConstFie
     const std::int16_t rm = call(rt, recman::kGetGreaterOrEqual, record_, key_);
     if (rm != recman::kOk) {
         position_ = Position::Undefined;
-        return no_record(rm) ? file_status::kNotFound : file_status_of(rm);
+        return no_record(rm) ? file_status::kNotFound : read_status_of(rm);
     }
     position_key_.assign(key_of(record_));
     position_ = Position::NotLess;
@@ -184,7 +190,16 @@ std::string_view RecordManagerFile::read_next(runtime::Runtime& rt, common::Fiel
     const std::int16_t rm = call(rt, op, record_, key_);
     if (rm != recman::kOk) {
         position_ = Position::Undefined;
-        return no_record(rm) ? file_status::kAtEnd : file_status_of(rm);
+        return no_record(rm) ? file_status::kAtEnd : read_status_of(rm);
+    }
+    // Each read next moves on in key order; a record that does not lies in a damaged file,
+    // and reading on would return it for ever.
+    if (position_ != Position::First) {
+        const std::string_view found = key_of(record_);
+        if (position_ == Position::After ? found <= position_key_ : found < position_key_) {
+            position_ = Position::Undefined;
+            return file_status::kIoError;
+        }
     }
     std::copy_n(record_.data(), record_.size(), record.data());
     position_key_.assign(key_of(record_));

@@ -1,12 +1,13 @@
 #include "recman/record_file.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 namespace coopmod::recman {
 
@@ -19,6 +20,19 @@ constexpr char kFormat[] = "coopmod record manager 1";
 // How long a change waits for another connection's write transaction to end before the
 // record counts as locked.
 constexpr int kBusyWaitMs = 5000;
+
+// How often an open starts again when the file is replaced while it is being opened.
+constexpr int kOpenAttempts = 8;
+
+// The journal is folded into the file once it holds this many pages, and is cut back to this
+// many bytes after: a commit seldom pays for the fold, the journal stays bounded, and its pages
+// are found through one segment of its index (4096 pages).
+constexpr int kCheckpointPages = 4096;
+constexpr sqlite3_int64 kJournalSizeLimit = 64 * 1024 * 1024;
+// Pages kept in memory by a connection (in KiB, as SQLite counts a negative size), and the part
+// of the file read through a memory mapping.
+constexpr int kCacheKib = 65536;
+constexpr sqlite3_int64 kMmapBytes = 256 * 1024 * 1024;
 
 // How often a change is tried again after dropping the lock of a process that died.
 constexpr int kStaleLockRetries = 8;
@@ -44,7 +58,7 @@ class ResetOnExit {
 };
 
 std::string key_column(std::size_t k) {
-    return "k" + std::to_string(k);
+    return std::string("k").append(std::to_string(k));
 }
 
 Status status_of(int rc) {
@@ -57,19 +71,30 @@ Status status_of(int rc) {
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB:
             return kNotRecordManagerFile;
+        // The file's schema changed under a prepared statement: it was replaced.
+        case SQLITE_SCHEMA:
+        case SQLITE_AUTH:
+            return kFileReplaced;
         default:
             return kIoError;
     }
 }
 
 // True when the file starts like an SQLite database and holds whole pages: a file cut short
-// or of another kind is refused before SQLite reads it.
-bool plausible_database(const std::filesystem::path& path, std::uintmax_t size) {
-    if (size < kSqliteHeaderSize)
+// or of another kind is refused before SQLite reads it as a database. The header is read
+// through the descriptor SQLite opened: opening and closing another descriptor of the file
+// would drop every POSIX lock the process holds on it, those of its other connections too.
+bool plausible_database(sqlite3* db) {
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        file == nullptr || file->pMethods == nullptr)
         return false;
-    std::ifstream in(path, std::ios::binary);
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK ||
+        size < static_cast<sqlite3_int64>(kSqliteHeaderSize))
+        return false;
     char header[kSqliteHeaderSize];
-    if (!in.read(header, sizeof header))
+    if (file->pMethods->xRead(file, header, sizeof header, 0) != SQLITE_OK)
         return false;
     if (std::memcmp(header, kSqliteMagic, sizeof kSqliteMagic) != 0)
         return false;
@@ -79,7 +104,7 @@ bool plausible_database(const std::filesystem::path& path, std::uintmax_t size) 
         page = kMaxPageSize;
     if (page < kMinPageSize || page > kMaxPageSize || (page & (page - 1)) != 0)
         return false;
-    return size % page == 0;
+    return static_cast<std::uintmax_t>(size) % page == 0;
 }
 
 std::string seek_sql(std::size_t k, const KeySpec& key, Seek s) {
@@ -133,6 +158,46 @@ void remove_with_side_files(const std::filesystem::path& p) {
     }
 }
 
+// The table of records and the indexes of its keys, for `layout`.
+std::string records_schema(const FileLayout& layout) {
+    std::string records =
+        "CREATE TABLE records(id INTEGER PRIMARY KEY, version INTEGER NOT NULL, "
+        "data BLOB NOT NULL";
+    std::string indexes;
+    for (std::size_t k = 0; k < layout.keys.size(); ++k) {
+        const std::string c = key_column(k);
+        records.append(", ").append(c).append(" BLOB NOT NULL");
+        // An index entry ends in the row id, so the index orders by (value, row id).
+        indexes.append("CREATE ")
+            .append(layout.keys[k].duplicates ? "" : "UNIQUE ")
+            .append("INDEX records_")
+            .append(c)
+            .append(" ON records(")
+            .append(c)
+            .append(");");
+    }
+    return records.append(");").append(indexes);
+}
+
+// Runs one statement with the file's description as its parameters: record length, page
+// size, file flags and create specification.
+bool write_description(sqlite3* db, const char* sql, const FileLayout& layout,
+                       common::ConstField spec) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    sqlite3_bind_int64(st, 1, static_cast<sqlite3_int64>(layout.record_length));
+    sqlite3_bind_int(st, 2, layout.page_size);
+    sqlite3_bind_int(st, 3, layout.file_flags);
+    sqlite3_bind_blob(st, 4, spec.data(), static_cast<int>(spec.size()), SQLITE_STATIC);
+    sqlite3_bind_text(st, 5, kFormat, -1, SQLITE_STATIC);
+    const int rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE;
+}
+
 // Writes the tables of an empty record-manager file into a new database.
 Status build(sqlite3* db, const FileLayout& layout, common::ConstField spec) {
     const std::string page =
@@ -141,41 +206,99 @@ Status build(sqlite3* db, const FileLayout& layout, common::ConstField spec) {
     if (!exec(db, page.c_str()) || !exec(db, app.c_str()) ||
         !exec(db, "PRAGMA journal_mode = WAL") || !exec(db, "BEGIN"))
         return kIoError;
-    std::string records =
-        "CREATE TABLE records(id INTEGER PRIMARY KEY, version INTEGER NOT NULL, "
-        "data BLOB NOT NULL";
-    std::string indexes;
-    for (std::size_t k = 0; k < layout.keys.size(); ++k) {
-        const std::string c = key_column(k);
-        records += ", " + c + " BLOB NOT NULL";
-        // An index entry ends in the row id, so the index orders by (value, row id).
-        indexes += std::string("CREATE ") + (layout.keys[k].duplicates ? "" : "UNIQUE ") +
-                   "INDEX records_" + c + " ON records(" + c + ");";
-    }
-    records += ");";
-    const std::string schema =
+    std::string schema =
         "CREATE TABLE recman_file(format TEXT NOT NULL, record_length INTEGER NOT NULL, "
         "page_size INTEGER NOT NULL, file_flags INTEGER NOT NULL, create_spec BLOB NOT NULL);"
         "CREATE TABLE locks(record INTEGER PRIMARY KEY, pid INTEGER NOT NULL, "
-        "started INTEGER NOT NULL, boot INTEGER NOT NULL, handle INTEGER NOT NULL);" +
-        records + indexes;
-    if (!exec(db, schema.c_str()))
-        return kIoError;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "INSERT INTO recman_file VALUES(?1, ?2, ?3, ?4, ?5)", -1, &st,
-                           nullptr) != SQLITE_OK)
-        return kIoError;
-    sqlite3_bind_text(st, 1, kFormat, -1, SQLITE_STATIC);
-    sqlite3_bind_int64(st, 2, static_cast<sqlite3_int64>(layout.record_length));
-    sqlite3_bind_int(st, 3, layout.page_size);
-    sqlite3_bind_int(st, 4, layout.file_flags);
-    sqlite3_bind_blob(st, 5, spec.data(), static_cast<int>(spec.size()), SQLITE_STATIC);
-    const int rc = sqlite3_step(st);
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE || !exec(db, "COMMIT"))
+        "started INTEGER NOT NULL, boot INTEGER NOT NULL, handle INTEGER NOT NULL);";
+    schema.append(records_schema(layout));
+    if (!exec(db, schema.c_str()) ||
+        !write_description(db, "INSERT INTO recman_file VALUES(?5, ?1, ?2, ?3, ?4)", layout,
+                           spec) ||
+        !exec(db, "COMMIT"))
         return kIoError;
     return kOk;
 }
+
+// True when the database carries the marks of a record-manager file.
+bool is_record_manager_file(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    bool ours = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        ours = sqlite3_column_int(st, 0) == kApplicationId;
+    sqlite3_finalize(st);
+    if (!ours)
+        return false;
+    ours = false;
+    if (sqlite3_prepare_v2(db, "SELECT format FROM recman_file", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW) {
+        const auto* format = sqlite3_column_text(st, 0);
+        ours =
+            format != nullptr && std::strcmp(reinterpret_cast<const char*>(format), kFormat) == 0;
+    }
+    sqlite3_finalize(st);
+    return ours;
+}
+
+// Empties a record-manager file where it stands and gives it `layout`, in one transaction.
+// Its connections keep their journal files, which stay the file's own; the new tables change
+// the file's schema version, which is the file's generation: a statement prepared under the
+// former one is refused when it would be prepared again, so every connection opened before
+// answers 3006 at its next statement. kNotRecordManagerFile when the file is not one of ours
+// (or too damaged to be emptied this way).
+Status replace_in_place(const std::filesystem::path& path, const FileLayout& layout,
+                        common::ConstField spec) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close(db);
+        return kIoError;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyWaitMs);
+    Status s = kNotRecordManagerFile;
+    if (plausible_database(db) && is_record_manager_file(db)) {
+        const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            s = status_of(rc);
+        } else {
+            std::string schema = "DROP TABLE records; DELETE FROM locks;";
+            schema.append(records_schema(layout));
+            if (exec(db, schema.c_str()) &&
+                write_description(db,
+                                  "UPDATE recman_file SET record_length = ?1, page_size = ?2, "
+                                  "file_flags = ?3, create_spec = ?4 WHERE format = ?5",
+                                  layout, spec) &&
+                exec(db, "COMMIT"))
+                s = kOk;
+            else
+                exec(db, "ROLLBACK");
+        }
+    }
+    sqlite3_close(db);
+    return s;
+}
+
+// Takes the lock that lets one process at a time put a new file under a name of a folder.
+class FolderLock {
+  public:
+    explicit FolderLock(const std::filesystem::path& folder)
+        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_ >= 0)
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+  private:
+    int fd_;
+};
 
 }  // namespace
 
@@ -194,10 +317,16 @@ RecordFile::~RecordFile() {
 Status RecordFile::create(const std::filesystem::path& path, const FileLayout& layout,
                           common::ConstField spec, bool replace) {
     struct stat st;
-    if (::lstat(path.c_str(), &st) == 0 && !replace)
-        return kFileExists;
-    // Built beside its final name and renamed into place, so that no one ever opens a file
-    // half made, and a file being replaced stays whole until the new one stands.
+    const bool existed = ::lstat(path.c_str(), &st) == 0;
+    if (existed) {
+        if (!replace)
+            return kFileExists;
+        const Status s = replace_in_place(path, layout, spec);
+        if (s != kNotRecordManagerFile)
+            return s;
+    }
+    // Built beside its final name and put in place in one step, so that no one ever opens a
+    // file half made.
     std::filesystem::path temp = path;
     temp += ".coopmod-new-" + std::to_string(::getpid());
     remove_with_side_files(temp);
@@ -215,36 +344,92 @@ Status RecordFile::create(const std::filesystem::path& path, const FileLayout& l
         remove_with_side_files(temp);
         return kIoError;
     }
-    // The journal files of the file being replaced would be read as the new file's.
-    for (const char* suffix : {"-wal", "-shm"}) {
+    const Status s = place(temp, path, existed, replace);
+    remove_with_side_files(temp);
+    return s;
+}
+
+Status RecordFile::place(const std::filesystem::path& temp, const std::filesystem::path& path,
+                         bool existed, bool replace) {
+    // Creators in the folder take turns, so that the journal files removed below are never
+    // those of a file another creator has just put under the name.
+    FolderLock lock(path.parent_path());
+    struct stat st;
+    const bool there = ::lstat(path.c_str(), &st) == 0;
+    if (there && !existed) {
+        // Another process made the file since this create began: its file stays, and may
+        // already hold records; this create counts as done just before that one.
+        return replace ? kOk : kFileExists;
+    }
+    // Journal files under a free name, or beside a file that is not ours, would be read as the
+    // new file's.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         std::filesystem::path f = path;
         f += suffix;
         ::unlink(f.c_str());
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        remove_with_side_files(temp);
-        return kIoError;
+    if (there) {
+        // A file that is not a record-manager file, or too damaged to be emptied, is replaced
+        // whole.
+        return ::rename(temp.c_str(), path.c_str()) == 0 ? kOk : kIoError;
     }
-    return kOk;
+    // Put under the name only while it is free: the link fails when a file holds the name.
+    if (::link(temp.c_str(), path.c_str()) == 0)
+        return kOk;
+    if (errno == EEXIST)
+        return replace ? kOk : kFileExists;
+    if (errno != EPERM && errno != EOPNOTSUPP)
+        return kIoError;
+    // A folder without hard links: the name was free under the creators' lock.
+    return ::rename(temp.c_str(), path.c_str()) == 0 ? kOk : kIoError;
 }
 
 Status RecordFile::open(const std::filesystem::path& path) {
+    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+        const Status s = connect(path);
+        if (s != kFileReplaced)
+            return s;
+    }
+    return kRecordLocked;
+}
+
+int RecordFile::authorize(void* file, int, const char*, const char*, const char*, const char*) {
+    return static_cast<RecordFile*>(file)->preparing_ ? SQLITE_OK : SQLITE_DENY;
+}
+
+bool RecordFile::same_generation() {
+    ResetOnExit reset(schema_version_);
+    return sqlite3_step(schema_version_) == SQLITE_ROW &&
+           sqlite3_column_int64(schema_version_, 0) == generation_;
+}
+
+Status RecordFile::connect(const std::filesystem::path& path) {
     close();
     struct stat st;
     if (::stat(path.c_str(), &st) != 0)
         return (errno == ENOENT || errno == ENOTDIR) ? kFileNotFound : kIoError;
-    if (!S_ISREG(st.st_mode) || !plausible_database(path, static_cast<std::uintmax_t>(st.st_size)))
+    if (!S_ISREG(st.st_mode))
         return kNotRecordManagerFile;
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
         SQLITE_OK) {
         close();
         return kIoError;
     }
+    if (!plausible_database(db_)) {
+        close();
+        return kNotRecordManagerFile;
+    }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyWaitMs);
+    // Statements are prepared only here (and the positionings at their first use, checked
+    // there): SQLite prepares one again by itself only when the file's schema changed, which
+    // means the file was replaced, and that preparation is refused.
+    sqlite3_set_authorizer(db_, &RecordFile::authorize, this);
+    preparing_ = true;
 
-    // The file's own description: it must be one of ours and describe a usable layout.
-    Status s = kNotRecordManagerFile;
+    // The file's own description and its generation, read in one snapshot: it must be one of
+    // ours and describe a usable layout.
+    Status s = exec(db_, "BEGIN") ? kNotRecordManagerFile : kIoError;
     sqlite3_stmt* st_app = nullptr;
     if (sqlite3_prepare_v2(db_, "PRAGMA application_id", -1, &st_app, nullptr) == SQLITE_OK) {
         const int rc = sqlite3_step(st_app);
@@ -279,11 +464,29 @@ Status RecordFile::open(const std::filesystem::path& path) {
         }
         sqlite3_finalize(st_meta);
     }
+    if (s == kOk) {
+        sqlite3_stmt* st_version = nullptr;
+        s = kIoError;
+        if (sqlite3_prepare_v2(db_, "PRAGMA schema_version", -1, &st_version, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(st_version) == SQLITE_ROW) {
+            generation_ = sqlite3_column_int64(st_version, 0);
+            s = kOk;
+        }
+        sqlite3_finalize(st_version);
+    }
+    if (s == kOk && !exec(db_, "COMMIT"))
+        s = kIoError;
     if (s != kOk) {
         close();
         return s;
     }
-    if (!exec(db_, "PRAGMA journal_mode = WAL") || !exec(db_, "PRAGMA synchronous = NORMAL")) {
+    const std::string tuning = "PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = " +
+                               std::to_string(kCheckpointPages) + "; PRAGMA journal_size_limit = " +
+                               std::to_string(kJournalSizeLimit) + "; PRAGMA cache_size = -" +
+                               std::to_string(kCacheKib) +
+                               "; PRAGMA mmap_size = " + std::to_string(kMmapBytes);
+    if (!exec(db_, "PRAGMA journal_mode = WAL") || !exec(db_, tuning.c_str())) {
         close();
         return kIoError;
     }
@@ -298,7 +501,7 @@ Status RecordFile::open(const std::filesystem::path& path) {
     // Parameters after the new values: row id, version read, and the changing handle, whose
     // own lock does not stop it.
     auto guard = [](int first) {
-        const std::string id = "?" + std::to_string(first);
+        const std::string id = std::string("?").append(std::to_string(first));
         return " WHERE id = " + id + " AND version = ?" + std::to_string(first + 1) +
                " AND NOT EXISTS (SELECT 1 FROM locks WHERE record = " + id + " AND NOT (pid = ?" +
                std::to_string(first + 2) + " AND handle = ?" + std::to_string(first + 3) + "))";
@@ -321,22 +524,47 @@ Status RecordFile::open(const std::filesystem::path& path) {
         "DELETE FROM locks WHERE record = ?1 AND pid = ?2 AND started = ?3 AND boot = ?4 AND "
         "handle = ?5");
     unlock_ = prepare("DELETE FROM locks WHERE record = ?1 AND pid = ?2 AND handle = ?3");
+    schema_version_ = prepare("PRAGMA schema_version");
     for (sqlite3_stmt* p : all_) {
         if (p == nullptr) {
             close();
             return kNotRecordManagerFile;
         }
     }
+    // Replaced while it was being opened: the layout read may no longer be the file's.
+    if (!same_generation()) {
+        close();
+        return kFileReplaced;
+    }
+    preparing_ = false;
     seeks_.assign(keys, Statements{});
     key_scratch_.assign(keys, std::string{});
     for (std::size_t k = 0; k < keys; ++k)
         key_scratch_[k].resize(layout_.keys[k].length);
+    // A descriptor that names the file without opening it for reading or writing: its close
+    // drops no lock of the process, and through it a look at the file's links tells whether the
+    // file still bears a name, without walking the path at every operation.
+    name_fd_ = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+    struct stat named;
+    if (name_fd_ < 0 || ::fstat(name_fd_, &named) != 0 || named.st_dev != st.st_dev ||
+        named.st_ino != st.st_ino) {
+        close();
+        return kFileReplaced;
+    }
     path_ = path;
     identity_ = FileIdentity{st.st_dev, st.st_ino};
     return kOk;
 }
 
+bool RecordFile::still_named() const {
+    struct stat st;
+    return name_fd_ >= 0 && ::fstat(name_fd_, &st) == 0 && st.st_nlink > 0;
+}
+
 void RecordFile::close(bool foreign_name) {
+    if (name_fd_ >= 0)
+        ::close(name_fd_);
+    name_fd_ = -1;
     if (db_ == nullptr)
         return;
     for (sqlite3_stmt* p : all_)
@@ -345,6 +573,8 @@ void RecordFile::close(bool foreign_name) {
     seeks_.clear();
     insert_ = update_all_ = update_data_ = delete_ = read_ = nullptr;
     begin_ = commit_ = rollback_ = lock_ = holder_ = drop_stale_ = unlock_ = nullptr;
+    schema_version_ = nullptr;
+    preparing_ = false;
     if (foreign_name) {
         // The journal files under the name belong to the file that now bears it.
         int persist = 1;
@@ -365,12 +595,20 @@ sqlite3_stmt* RecordFile::prepare(const std::string& sql) {
     return st;
 }
 
-sqlite3_stmt* RecordFile::seek_statement(std::size_t key, Seek seek) {
+sqlite3_stmt* RecordFile::seek_statement(std::size_t key, Seek seek, Status& failure) {
     sqlite3_stmt*& st = seeks_[key][static_cast<std::size_t>(seek)];
     if (st == nullptr) {
+        preparing_ = true;
         st = prepare(seek_sql(key, layout_.keys[key], seek));
-        if (st == nullptr)
+        preparing_ = false;
+        // Prepared (or refused) under the layout of a file that replaced this one.
+        const bool replaced = !same_generation();
+        failure = replaced ? kFileReplaced : kIoError;
+        if (st == nullptr || replaced) {
+            sqlite3_finalize(st);
             all_.pop_back();
+            st = nullptr;
+        }
     }
     return st;
 }
@@ -409,9 +647,10 @@ Status take_row(sqlite3_stmt* st, std::size_t record_length, std::string& record
 
 Status RecordFile::seek(std::size_t key, Seek seek, const char* value, std::int64_t after,
                         std::string& record, Found& found) {
-    sqlite3_stmt* st = seek_statement(key, seek);
+    Status failure = kOk;
+    sqlite3_stmt* st = seek_statement(key, seek, failure);
     if (st == nullptr)
-        return kIoError;
+        return failure;
     ResetOnExit reset(st);
     if (seek != Seek::kFirst && seek != Seek::kLast)
         sqlite3_bind_blob(st, 1, value, static_cast<int>(layout_.keys[key].length), SQLITE_STATIC);
@@ -422,7 +661,43 @@ Status RecordFile::seek(std::size_t key, Seek seek, const char* value, std::int6
         return seek == Seek::kEqual ? kKeyNotFound : kEndOfFile;
     if (rc != SQLITE_ROW)
         return fail(rc);
-    return take_row(st, layout_.record_length, record, found);
+    const Status s = take_row(st, layout_.record_length, record, found);
+    if (s != kOk)
+        return s;
+    // The index found the row; its record must lie where the positioning asked. A damaged
+    // index page can hand back a record that does not move past the current one, and a read
+    // loop would then get it for ever.
+    return lies_where_sought(key, seek, value, after, record.data(), found.id)
+               ? kOk
+               : kNotRecordManagerFile;
+}
+
+bool RecordFile::lies_where_sought(std::size_t key, Seek seek, const char* value,
+                                   std::int64_t after, const char* record, std::int64_t id) {
+    if (seek == Seek::kFirst || seek == Seek::kLast)
+        return true;
+    const KeySpec& spec = layout_.keys[key];
+    std::string& found_value = key_scratch_[key];
+    extract_key(spec, record, found_value.data());
+    const int order = std::memcmp(found_value.data(), value, spec.length);
+    switch (seek) {
+        case Seek::kEqual:
+            return order == 0;
+        case Seek::kGreater:
+            return order > 0;
+        case Seek::kGreaterOrEqual:
+            return order >= 0;
+        case Seek::kLess:
+            return order < 0;
+        case Seek::kLessOrEqual:
+            return order <= 0;
+        case Seek::kNext:
+            return order > 0 || (order == 0 && spec.duplicates && id > after);
+        case Seek::kPrevious:
+            return order < 0 || (order == 0 && spec.duplicates && id < after);
+        default:
+            return true;
+    }
 }
 
 Status RecordFile::read(std::int64_t id, std::string& record, std::int64_t& version) {

@@ -59,13 +59,19 @@ class RecordFile {
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
 
-    // Makes a new empty file at `path` with `layout`, read from `spec` (kept in the file). An
-    // existing file is replaced, unless `replace` is false (kFileExists).
+    // Makes a new empty file at `path` with `layout`, read from `spec` (kept in the file). A file
+    // that does not exist is built beside the name and put under it only while the name is
+    // free; when another process made it meanwhile, that file stays (kOk, or kFileExists when
+    // `replace` is false). A file that exists is replaced, unless `replace` is false
+    // (kFileExists): a record-manager file is emptied and given the new layout where it stands
+    // in one transaction, so its open handles answer 3006 at their next statement; another
+    // file is replaced whole.
     static Status create(const std::filesystem::path& path, const FileLayout& layout,
                          common::ConstField spec, bool replace);
 
     // Opens an existing record-manager file for reading and writing: kFileNotFound,
-    // kNotRecordManagerFile, kIoError.
+    // kNotRecordManagerFile, kIoError, or kRecordLocked while it is replaced again and again.
+    // Every operation of the connection answers kFileReplaced once the file was replaced.
     Status open(const std::filesystem::path& path);
     // Closes the connection. With `foreign_name` the path now names another file or none, and
     // the journal files beside it are left alone.
@@ -77,13 +83,16 @@ class RecordFile {
     const FileLayout& layout() const { return layout_; }
     // The file's identity when it was opened.
     const FileIdentity& identity() const { return identity_; }
+    // False once the file has no name left: removed, or another file renamed over its name.
+    bool still_named() const;
     // The path it was opened under.
     const std::filesystem::path& path() const { return path_; }
 
     // Finds the record at `seek` on key path `key`. `value` holds the key value searched for
     // (key length bytes; for next and previous the current record's value, with `after` its
     // row id); first and last read neither. The record goes to `record`: kOk, or kKeyNotFound
-    // (equal) and kEndOfFile (the others) when there is none.
+    // (equal) and kEndOfFile (the others) when there is none; kNotRecordManagerFile when the
+    // index hands back a record that does not lie where the positioning asked (damaged).
     Status seek(std::size_t key, Seek seek, const char* value, std::int64_t after,
                 std::string& record, Found& found);
     // The record with row id `id` (kKeyNotFound when it is gone).
@@ -116,8 +125,14 @@ class RecordFile {
   private:
     using Statements = std::array<sqlite3_stmt*, kSeekKinds>;
 
+    static Status place(const std::filesystem::path& temp, const std::filesystem::path& path,
+                        bool existed, bool replace);
     sqlite3_stmt* prepare(const std::string& sql);
-    sqlite3_stmt* seek_statement(std::size_t key, Seek seek);
+    Status connect(const std::filesystem::path& path);
+    static int authorize(void* file, int action, const char*, const char*, const char*,
+                         const char*);
+    bool same_generation();
+    sqlite3_stmt* seek_statement(std::size_t key, Seek seek, Status& failure);
     void bind_keys(sqlite3_stmt* st, int first, const char* record);
     Status run_change(sqlite3_stmt* st, bool& applied);
     Status diagnose(std::int64_t id, std::int64_t version, const LockOwner& me, bool& retry);
@@ -126,8 +141,11 @@ class RecordFile {
     Status with_lock_release(sqlite3_stmt* change, std::int64_t id, const LockOwner& me,
                              bool release_lock, std::int64_t version);
     Status fail(int rc);
+    bool lies_where_sought(std::size_t key, Seek seek, const char* value, std::int64_t after,
+                           const char* record, std::int64_t id);
 
     sqlite3* db_ = nullptr;
+    int name_fd_ = -1;  // names the file (O_PATH); opens nothing
     std::filesystem::path path_;
     FileIdentity identity_;
     FileLayout layout_;
@@ -146,7 +164,11 @@ class RecordFile {
     sqlite3_stmt* holder_ = nullptr;
     sqlite3_stmt* drop_stale_ = nullptr;
     sqlite3_stmt* unlock_ = nullptr;
+    sqlite3_stmt* schema_version_ = nullptr;
     std::vector<sqlite3_stmt*> all_;
+    // The file's schema version when it was opened: its generation, which a replacement raises.
+    std::int64_t generation_ = 0;
+    bool preparing_ = false;  // statements may be prepared
 };
 
 // The identity of the file a path names now; nothing when it names none.

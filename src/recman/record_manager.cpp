@@ -184,18 +184,27 @@ Status RecordManager::call(Request& r, const runtime::PathMapper& paths) {
         close(*h, r.position_block);
         return kFileReplaced;
     }
+    Status s;
     switch (op) {
         case kInsert:
-            return insert(*h, r);
+            s = insert(*h, r);
+            break;
         case kUpdate:
-            return update(*h, r);
+            s = update(*h, r);
+            break;
         case kDelete:
-            return remove(*h);
+            s = remove(*h);
+            break;
         case kUnlock:
-            return unlock(*h);
+            s = unlock(*h);
+            break;
         default:
-            return get(*h, r, op, mode);
+            s = get(*h, r, op, mode);
     }
+    // The file was emptied and given a new layout where it stands: the handle is done with.
+    if (s == kFileReplaced)
+        close(*h, r.position_block);
+    return s;
 }
 
 RecordManager::Handle* RecordManager::handle_of(common::ConstField block) {
@@ -209,8 +218,9 @@ RecordManager::Handle* RecordManager::handle_of(common::ConstField block) {
 }
 
 bool RecordManager::replaced(Handle& h) {
-    FileIdentity now;
-    return !identity_of(h.file.path(), now) || !(now == h.file.identity());
+    // A file replaced by a rename, or removed, has no link left; one re-created in place is
+    // seen by its connection's statements.
+    return !h.file.still_named();
 }
 
 void RecordManager::close(Handle& h, common::Field block) {

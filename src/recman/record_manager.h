@@ -24,10 +24,12 @@
 // - An update or delete of a record changed or deleted by another handle since this handle
 //   read it answers 80; the handle's next get equal whose key value the record still has
 //   finds that very record again, even among duplicates, so a re-read and retry works.
-// - When the file behind an open handle was removed or replaced, the next operation answers
-//   3006 and the handle is closed.
-// - Every open mode opens for reading and writing. Create replaces an existing file, unless
-//   its key number is -1 (kFileExists); it leaves the file closed.
+// - When the file behind an open handle was removed or replaced, the handle's next operation
+//   answers 3006, or the operation in flight does, and the handle is closed.
+// - Every open mode opens for reading and writing. Create replaces a file that exists when it
+//   begins, unless its key number is -1 (kFileExists); a file that another process puts under
+//   the name while the create runs stays, and the create answers as if it had come first. It
+//   leaves the file closed.
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,6 @@
 
 #include "suite/layouts/contribution_account_record.h"
 #include "suite/routine_keys.h"
-#include "suite/routine_table.h"
 
 namespace coopmod::suite {
 
@@ -15,8 +14,7 @@ namespace account = layouts::contribution_account_record;
 void add_contribution_routine_configs(std::vector<RoutineConfig>& table) {
     // No key areas: the key is the record's first 15 bytes, member code and account part.
     for (const char* name : {"OAPOA02", "OAPOA13"})
-        table.push_back(
-            {name, account::kLength, {}, suite_data_file(name), {key_on(account::kAccountKey)}});
+        table.push_back(routine_of(name, account::layout(), {}, {key_on(account::kAccountKey)}));
 }
 
 }  // namespace coopmod::suite

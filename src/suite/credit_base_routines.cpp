@@ -13,21 +13,10 @@
 #include "suite/layouts/postal_code_record.h"
 #include "suite/layouts/refinanced_product_record.h"
 #include "suite/routine_keys.h"
-#include "suite/routine_table.h"
 
 namespace coopmod::suite {
 
 namespace {
-
-template <std::size_t N>
-std::vector<std::size_t> lengths(const std::array<std::size_t, N>& areas) {
-    return {areas.begin(), areas.end()};
-}
-
-RoutineConfig single_key(const char* name, std::size_t length, std::vector<std::size_t> areas,
-                         const layouts::FieldSpec& key) {
-    return {name, length, std::move(areas), suite_data_file(name), {key_on(key)}};
-}
 
 // The movement routine: key 0 the credit key, the instalment's due date and the movement date;
 // key number "0008" the credit key and the due date, taken from the seventh key area, its
@@ -50,8 +39,8 @@ RoutineConfig movement_routine() {
                        movement::kCreditKey.width + movement::kDueDate.width}}};
     std::vector<RoutineKey> keys(kInstalmentKeyNumber, primary);
     keys.push_back(by_instalment);
-    return {"OCREA58", movement::kLength, lengths(movement::kRoutineKeyAreas),
-            suite_data_file("OCREA58"), std::move(keys)};
+    return routine_of("OCREA58", movement::layout(), key_area_lengths(movement::kRoutineKeyAreas),
+                      std::move(keys));
 }
 
 }  // namespace
@@ -59,25 +48,28 @@ RoutineConfig movement_routine() {
 void add_credit_base_routine_configs(std::vector<RoutineConfig>& table) {
     namespace state = layouts::credit_state_record;
     namespace location = layouts::location_record;
+    namespace postal = layouts::postal_code_record;
     namespace activity = layouts::activity_record;
-    table.push_back(single_key("OCREA21", state::kLength, lengths(state::kRoutineKeyAreas),
-                               state::kCreditNumber));
-    table.push_back(single_key("OCLIA18", location::kLength, lengths(location::kRoutineKeyAreas),
+    namespace receivable = layouts::interest_receivable_record;
+    namespace overdue = layouts::overdue_record;
+    namespace judicial = layouts::judicial_record;
+    namespace judicial_product = layouts::judicial_product_record;
+    namespace refinanced = layouts::refinanced_product_record;
+    table.push_back(
+        single_key("OCREA21", state::layout(), state::kRoutineKeyAreas, state::kCreditNumber));
+    table.push_back(single_key("OCLIA18", location::layout(), location::kRoutineKeyAreas,
                                location::kLocationKey));
-    table.push_back(single_key("OCLIA90", layouts::postal_code_record::kLength, {},
-                               layouts::postal_code_record::kLocationKey));
-    table.push_back(single_key("OCLIA07", activity::kLength, lengths(activity::kRoutineKeyAreas),
+    table.push_back(single_key("OCLIA90", postal::layout(), kNoKeyAreas, postal::kLocationKey));
+    table.push_back(single_key("OCLIA07", activity::layout(), activity::kRoutineKeyAreas,
                                activity::kActivityKey));
-    table.push_back(single_key("OCREA92", layouts::interest_receivable_record::kLength, {},
-                               layouts::interest_receivable_record::kCreditKey));
-    table.push_back(single_key("OCREA70", layouts::overdue_record::kLength, {},
-                               layouts::overdue_record::kCreditKey));
-    table.push_back(single_key("OCREA102", layouts::judicial_record::kLength, {},
-                               layouts::judicial_record::kCreditKey));
-    table.push_back(single_key("OCREA210", layouts::judicial_product_record::kLength, {},
-                               layouts::judicial_product_record::kProductKey));
-    table.push_back(single_key("OCREA05", layouts::refinanced_product_record::kLength, {},
-                               layouts::refinanced_product_record::kProductKey));
+    table.push_back(
+        single_key("OCREA92", receivable::layout(), kNoKeyAreas, receivable::kCreditKey));
+    table.push_back(single_key("OCREA70", overdue::layout(), kNoKeyAreas, overdue::kCreditKey));
+    table.push_back(single_key("OCREA102", judicial::layout(), kNoKeyAreas, judicial::kCreditKey));
+    table.push_back(single_key("OCREA210", judicial_product::layout(), kNoKeyAreas,
+                               judicial_product::kProductKey));
+    table.push_back(
+        single_key("OCREA05", refinanced::layout(), kNoKeyAreas, refinanced::kProductKey));
     table.push_back(movement_routine());
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/context_area.h"
 #include "common/display.h"
+#include "suite/layouts/field_values.h"
 
 namespace coopmod::suite {
 
@@ -36,7 +37,11 @@ class DayCountRoutine : public runtime::Program {
         const common::Field from = param(args, 1, kDateWidth, kName);
         const common::Field to = param(args, 2, kDateWidth, kName);
         const common::Field result = param(args, 3, kResultWidth, kName);
-        const std::int64_t days = days_between(from, to);
+        // A date off the calendar, such as the zero date of an instalment never settled,
+        // counts nothing: a count from it would run from a year 0.
+        const bool dated = layouts::is_calendar_date(common::view(common::ConstField{from})) &&
+                           layouts::is_calendar_date(common::view(common::ConstField{to}));
+        const std::int64_t days = dated ? days_between(from, to) : 0;
         common::display::write_unsigned(
             result.first(kResultWidth),
             static_cast<std::uint64_t>(days > 0 ? days % kResultModulus : 0));

@@ -1,7 +1,8 @@
 #pragma once
 // Sconr30, the suite's day count: the number of calendar days from a first date to a second one.
 // The call: CONTEXT-AREA, the first date (8 digits YYYYMMDD), the second date (8 digits), the
-// result (4 digits, the count's last four digits; a second date before the first counts 0).
+// result (4 digits, the count's last four digits; a second date before the first, or a date
+// that is not a calendar date, counts 0).
 
 #include <cstdint>
 

@@ -201,6 +201,8 @@ class Generator {
         const std::string number = digits(i, member::kMemberNumber.width);
         const std::string name = random_name();
         const bool has_second_document = percent(30);
+        const std::string_view first_type = demo_first_document_type(i);
+        const DemoMemberPlace place = DemoLoans::member_place(i);
         Record m(member::layout());
         m.set(member::kCooperative, coop)
             .set(member::kMemberNumber, number)
@@ -208,9 +210,19 @@ class Generator {
             .set(member::kName, name)
             .set(member::kAdmissionDate, percent(1) ? "00000000" : random_date(1990, 2019))
             .set(member::kDocumentCooperative, coop)
-            .set(member::kDocumentType, kFirstDocumentType)
+            .set(member::kDocumentType, first_type)
             .set(member::kDocumentNumber, first_document(i))
-            .set(member::kStatusNumber, DemoLoans::status_number(i));
+            .set(member::kStatusNumber, DemoLoans::status_number(i))
+            .set(member::kStreet, place.street)
+            .set(member::kHouseNumber, place.house_number)
+            .set(member::kBlock, place.block)
+            .set(member::kLot, place.lot)
+            .set(member::kInterior, place.interior)
+            .set(member::kLocationLevel1, place.levels[0])
+            .set(member::kLocationLevel2, place.levels[1])
+            .set(member::kLocationLevel3, place.levels[2])
+            .set(member::kLocationLevel4, place.levels[3])
+            .set(member::kActivityCode, place.activity_code);
         if (percent(3))
             m.set(member::kWithdrawalDate, random_date(2015, 2025));
         m.set(member::kInactiveFlag, percent(3) ? "S" : "N");
@@ -226,7 +238,7 @@ class Generator {
         for (int a = 0; a < savings; ++a) {
             const bool by_second = has_second_document && percent(40);
             const Document holder = by_second ? Document{kSecondDocumentType, second_document(i)}
-                                              : Document{kFirstDocumentType, first_document(i)};
+                                              : Document{first_type, first_document(i)};
             savings_account(coop, holder, name);
         }
 
@@ -301,10 +313,12 @@ std::vector<std::string_view> demo_routines() {
 
 }  // namespace
 
-DemoReport write_demo_data(const runtime::PathMapper& paths, const DemoOptions& options) {
+DemoReport write_demo_data(const runtime::PathMapper& paths, const DemoOptions& options,
+                           const DemoProgress& progress) {
     const std::vector<std::string_view> routines = demo_routines();
     std::map<std::string_view, std::unique_ptr<RoutineFileWriter>> writers;
     std::map<std::string_view, std::size_t> counts;
+    std::size_t written = 0;
     for (std::string_view name : routines) {
         const RoutineConfig* config = find_routine_config(name);
         if (config == nullptr)
@@ -322,6 +336,8 @@ DemoReport write_demo_data(const runtime::PathMapper& paths, const DemoOptions& 
                                      std::to_string(counts[routine] + 1) +
                                      " could not be written (status " + std::to_string(s) + ")");
         ++counts[routine];
+        if (progress)
+            progress(++written);
     });
     DemoReport report;
     for (std::string_view name : routines) {

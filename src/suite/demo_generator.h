@@ -3,8 +3,10 @@
 // the same seed. Members with names in no particular order of their numbers, withdrawn and
 // inactive members, members without accounts; savings accounts and term deposits with zero,
 // minus-zero, negative and excluded balances, holders found by their first document, by their
-// second and by neither; contribution accounts; loans with their instalments, ratings,
-// provisions and guarantees (demo_loans.h); and a few records of a second cooperative,
+// second and by neither; contribution accounts; members' addresses, locations and activities;
+// loans with their states, instalments, settling movements, ratings, provisions, guarantees
+// and overdue, judicial and refinanced conditions (demo_loans.h); the accounts and balances of
+// the reconciliation listings (demo_accounts.h); and a few records of a second cooperative,
 // which every walk over the first one must stop at.
 
 #include <cstddef>
@@ -41,8 +43,12 @@ using DemoSink = std::function<void(std::string_view routine, std::string_view r
 // Makes the demo's records, member by member, and hands each to `sink`.
 void generate_demo(const DemoOptions& options, const DemoSink& sink);
 
+// Told the number of records written so far, as the generator goes.
+using DemoProgress = std::function<void(std::size_t records)>;
+
 // Writes the demo's records into the routines' files of the installation, which must not hold
 // any of them yet; throws std::runtime_error naming the routine that failed.
-DemoReport write_demo_data(const runtime::PathMapper& paths, const DemoOptions& options);
+DemoReport write_demo_data(const runtime::PathMapper& paths, const DemoOptions& options,
+                           const DemoProgress& progress = {});
 
 }  // namespace coopmod::suite

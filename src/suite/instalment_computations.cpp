@@ -56,13 +56,14 @@ class ScheduleComputation : public runtime::Program {
                  {ctx, Field{operation_}, rec, Field{key_1_}, Field{key_2_}, Field{key_3_},
                   Field{status_}, Field{key_number_}, Field{open_mode_}});
             if (common::view(ConstField{Field{status_}}) != "0000000" ||
-                common::view(instalment::kCreditKey.in(ConstField{rec})) != credit_key ||
-                rows == static_cast<std::int64_t>(InstalmentTable::kRows))
+                common::view(instalment::kCreditKey.in(ConstField{rec})) != credit_key)
                 break;
+            // The count is the credit's own; the table keeps the instalments it has room for.
             ++rows;
-            put_row(common::sub(table,
-                                static_cast<std::size_t>(rows - 1) * InstalmentTable::kRowLength,
-                                InstalmentTable::kRowLength));
+            if (rows <= static_cast<std::int64_t>(InstalmentTable::kRows))
+                put_row(common::sub(
+                    table, static_cast<std::size_t>(rows - 1) * InstalmentTable::kRowLength,
+                    InstalmentTable::kRowLength));
             common::move_text(Field{operation_}, common::kReadNextCode);
         }
         common::packed::write(

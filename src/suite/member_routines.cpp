@@ -2,7 +2,6 @@
 
 #include "suite/layouts/member_record.h"
 #include "suite/routine_keys.h"
-#include "suite/routine_table.h"
 
 namespace coopmod::suite {
 
@@ -18,13 +17,10 @@ void add_member_routine_configs(std::vector<RoutineConfig>& table) {
     // Key numbers 2 and 3 belong to lookups the module never makes; they are kept by the
     // member code so that the document keys keep their numbers.
     table.push_back(
-        {"OCLIA01",
-         member::kLength,
-         {member::kRoutineKeyAreas.begin(), member::kRoutineKeyAreas.end()},
-         suite_data_file("OCLIA01"),
-         {key_on(member::kMemberCode, false), key_on(member::kNameKey, true),
-          key_on(member::kMemberCode, true), key_on(member::kMemberCode, true),
-          key_on(member::kDocumentKey, true), key_on(member::kSecondDocumentKey, true)}});
+        routine_of("OCLIA01", member::layout(), key_area_lengths(member::kRoutineKeyAreas),
+                   {key_on(member::kMemberCode, false), key_on(member::kNameKey, true),
+                    key_on(member::kMemberCode, true), key_on(member::kMemberCode, true),
+                    key_on(member::kDocumentKey, true), key_on(member::kSecondDocumentKey, true)}));
 }
 
 }  // namespace coopmod::suite

@@ -13,6 +13,7 @@
 #include "recman/operations.h"
 #include "recman/position_block.h"
 #include "recman/status.h"
+#include "suite/report_log.h"
 
 namespace coopmod::suite {
 
@@ -34,6 +35,25 @@ constexpr std::uint32_t kCloseOperation = 1;
 
 // What the caller sees when the routine's file does not exist: the file is not open.
 constexpr std::int16_t kNeverCreated = recman::kFileNotOpen;
+
+// The answers of a record routine's contract: found, not found, no more records, a taken key,
+// a record locked or changed by another, a file replaced since it was opened. Any other status
+// is a fault of the routine's file (damaged, unreadable) that the routine reports.
+bool contract_answer(std::int16_t status) {
+    switch (status) {
+        case recman::kOk:
+        case recman::kFileNotOpen:
+        case recman::kKeyNotFound:
+        case recman::kDuplicateKey:
+        case recman::kEndOfFile:
+        case recman::kConflict:
+        case recman::kRecordLocked:
+        case recman::kFileReplaced:
+            return true;
+        default:
+            return false;
+    }
+}
 
 std::string where(const RoutineConfig& c) {
     return "record routine " + c.name + ": ";
@@ -66,6 +86,8 @@ class RecordRoutine : public runtime::Program {
             const std::int16_t status =
                 btrv(rt, ctx, recman::kOpen, Field{}, Field{file_name_}, kOpenNormal);
             if (status != recman::kOk) {
+                if (status != recman::kFileNotFound)
+                    report_fault(rt, "its file could not be opened", status);
                 put_status(call, status == recman::kFileNotFound ? kNeverCreated : status);
                 return;
             }
@@ -88,10 +110,19 @@ class RecordRoutine : public runtime::Program {
         // opens the file again.
         if (status == recman::kFileReplaced || status == recman::kFileNotOpen)
             open_ = false;
+        if (!contract_answer(status))
+            report_fault(rt, "operation " + std::to_string(operation) + " failed", status);
         put_status(call, status);
     }
 
   private:
+    // Reports a status that says the routine's file cannot be used as it should.
+    void report_fault(runtime::Runtime& rt, const std::string& what, std::int16_t status) const {
+        report_trouble(rt, RunTrouble::Kind::Failure,
+                       where(*config_) + what + " with status " + std::to_string(status) +
+                           " (file " + config_->file_name + ")");
+    }
+
     // The caller's arguments, each checked against the width the routine declares.
     common::RecordAccess bind(Args args) const {
         using common::RecordAccess;
@@ -180,6 +211,8 @@ std::size_t key_length(const RoutineKey& key) {
 void check_config(const RoutineConfig& c) {
     if (c.name.empty() || c.record_length == 0 || c.file_name.empty() || c.keys.empty())
         throw std::invalid_argument(where(c) + "name, record length, file name and keys needed");
+    if (c.layout != nullptr && c.layout->length != c.record_length)
+        throw std::invalid_argument(where(c) + "its record layout has another length");
     for (std::size_t k = 0; k < c.keys.size(); ++k) {
         const RoutineKey& key = c.keys[k];
         const std::string which = "key " + std::to_string(k) + ": ";

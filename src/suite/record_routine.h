@@ -10,7 +10,8 @@
 // Statuses are the record manager's, as 7 digits: "0000000" found, "0000004" not found,
 // "0000009" no more records, and "0000003" when the routine's file was never created. A file
 // replaced while the routine held it open answers its record manager's status once and is
-// opened again at the next call.
+// opened again at the next call. A status outside the routine's answers (a damaged or unreadable
+// file) is also reported as a failure of the run (report_log.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "runtime/runtime.h"
+#include "suite/layouts/record_layout.h"
 
 namespace coopmod::suite {
 
@@ -61,13 +63,17 @@ struct RoutineConfig {
     std::vector<RoutineKey> keys;
     // Page size of the file when the installation creates it.
     std::int16_t page_size = 4096;
+    // The named fields of the routine's record, which the loader and the demo fill it by; its
+    // length is the record length. nullptr for a routine that only the programs write.
+    const layouts::RecordLayout* layout = nullptr;
 };
 
 // The length of a key's value: the sum of its segments.
 std::size_t key_length(const RoutineKey& key);
 
 // Checks that a configuration describes a routine: segments inside the record, key values that
-// cover the key's length inside their areas. Throws std::invalid_argument naming the fault.
+// cover the key's length inside their areas, a record layout of the record's length. Throws
+// std::invalid_argument naming the fault.
 void check_config(const RoutineConfig& config);
 
 // Makes the routine callable by name (the configuration is copied and checked first).

@@ -23,4 +23,22 @@ void write_report(runtime::Runtime& rt, std::string_view text) {
         std::cerr << "coopmod: cannot write the report log " << path->string() << "\n";
 }
 
+namespace {
+
+// The troubles a runtime's routines reported, kept with the runtime.
+struct ReportedTroubles {
+    std::vector<RunTrouble> list;
+};
+
+}  // namespace
+
+void report_trouble(runtime::Runtime& rt, RunTrouble::Kind kind, std::string_view text) {
+    write_report(rt, text);
+    rt.shared<ReportedTroubles>().list.push_back({kind, std::string(text)});
+}
+
+const std::vector<RunTrouble>& reported_troubles(runtime::Runtime& rt) {
+    return rt.shared<ReportedTroubles>().list;
+}
+
 }  // namespace coopmod::suite

@@ -38,7 +38,7 @@ class Sconr31 : public runtime::Program {
                            std::to_string(status);
         if (ctx.abort_report()[0] == kRunEnds)
             text += "; the run ends";
-        write_report(rt, text);
+        report_trouble(rt, RunTrouble::Kind::Failure, text);
         set_return_code(kFailureShown);
     }
 };

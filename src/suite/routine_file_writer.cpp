@@ -53,6 +53,9 @@ RoutineFileWriter::RoutineFileWriter(const runtime::PathMapper& paths, const Rou
         return;
     }
     in_transaction_ = true;
+    std::string first;
+    recman::Found at;
+    was_empty_ = file_.seek(0, recman::Seek::kFirst, nullptr, 0, first, at) != recman::kOk;
 }
 
 RoutineFileWriter::~RoutineFileWriter() {
@@ -79,6 +82,25 @@ int RoutineFileWriter::taken_key(std::string_view record) {
             return static_cast<int>(k);
     }
     return -1;
+}
+
+std::size_t RoutineFileWriter::count_same(std::string_view record) {
+    if (!ok() || record.size() != config_.record_length)
+        return 0;
+    const recman::KeySpec& key = file_.layout().keys[0];
+    const std::string value = recman::key_value(key, record.data());
+    std::size_t same = 0;
+    std::string found;
+    recman::Found at;
+    recman::Status s = file_.seek(0, recman::Seek::kEqual, value.data(), 0, found, at);
+    while (s == recman::kOk && recman::key_value(key, found.data()) == value) {
+        if (found == record)
+            ++same;
+        if (!key.duplicates)
+            break;
+        s = file_.seek(0, recman::Seek::kNext, value.data(), at.id, found, at);
+    }
+    return same;
 }
 
 recman::Status RoutineFileWriter::commit() {

@@ -28,6 +28,8 @@ class RoutineFileWriter {
 
     // True when records can be added.
     bool ok() const { return error_.empty(); }
+    // True when the file held no record before this writer's inserts.
+    bool was_empty() const { return was_empty_; }
     // Why the file could not be opened, made or written.
     const std::string& error() const { return error_; }
 
@@ -37,6 +39,9 @@ class RoutineFileWriter {
     // The number of the first unique key whose value in `record` the file already holds, or
     // -1 (to name the key of a refused insert).
     int taken_key(std::string_view record);
+    // How many records of the file, this writer's own included, are these very bytes: what
+    // lets a load that was stopped be run again.
+    std::size_t count_same(std::string_view record);
     // Keeps what was added.
     recman::Status commit();
     // Drops what was added, and the file itself when this writer made it.
@@ -47,6 +52,8 @@ class RoutineFileWriter {
     std::filesystem::path path_;
     recman::RecordFile file_;
     bool made_file_ = false;
+    // True when the file held no record when this writer opened it.
+    bool was_empty_ = false;
     bool in_transaction_ = false;
     std::string error_;
     // New records get versions drawn at random, as the record manager gives its inserts, so

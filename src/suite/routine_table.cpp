@@ -29,12 +29,9 @@ constexpr Segment kUsageConstants{290, 9};
 std::vector<RoutineConfig> build_table() {
     std::vector<RoutineConfig> t;
     // SCONA02: the file catalog, one record per program, keyed by the program's name.
-    t.push_back({"SCONA02",
-                 catalog::kLength,
-                 {},
-                 suite_data_file("SCONA02"),
-                 {key_on(catalog::kTableName)}});
-    // Smena04: the usage log, inserted into once per logged call.
+    t.push_back(routine_of("SCONA02", catalog::layout(), {}, {key_on(catalog::kTableName)}));
+    // Smena04: the usage log, inserted into once per logged call and by nothing else, so it has
+    // no record layout to be loaded by.
     t.push_back({"Smena04",
                  common::UsageRecord::kSize,
                  {kLogKeyAreaLength},

@@ -1,6 +1,7 @@
 #pragma once
-// The suite's record routines of this installation: one configuration per routine name, each
-// answered by the generic keyed routine over its file in the suite data folder.
+// The suite's record routines of this installation: one entry per routine name, naming its
+// record layout, key areas, keys and file, each answered by the generic keyed routine over its
+// file in the suite data folder. What the programs can call by name, the loader can load.
 
 #include <span>
 #include <string>

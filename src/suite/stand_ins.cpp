@@ -6,6 +6,7 @@
 #include "suite/instalment_computations.h"
 #include "suite/loan_rate_routine.h"
 #include "suite/message_routine.h"
+#include "suite/notice_routine.h"
 #include "suite/process_start_routine.h"
 #include "suite/reports.h"
 #include "suite/routine_table.h"
@@ -23,6 +24,7 @@ void add_stand_ins(runtime::Runtime& rt) {
     add_usage_log(rt);
     add_text_cleaning(rt);
     add_message_routine(rt);
+    add_notice_routine(rt);
     add_savings_computations(rt);
     add_loan_rate_routine(rt);
     add_process_start_routine(rt);

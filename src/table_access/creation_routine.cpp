@@ -1,6 +1,7 @@
 #include "table_access/creation_routine.h"
 
 #include "common/context_area.h"
+#include "recman/status.h"
 #include "table_access/routine_names.h"
 #include "table_access/suite_libraries.h"
 
@@ -13,12 +14,16 @@ using common::Field;
 using runtime::Args;
 using runtime::Runtime;
 
-// The file name argument is declared 42 characters long, so the create sees the first 42
-// characters of the callers' 44-character field.
-constexpr std::size_t kFileNameWidth = 42;
+// The file name is the callers' 44-character field, the same name the table's open uses, so a
+// catalog path that fills the field names the same file at the create and at the open.
+constexpr std::size_t kFileNameWidth = 44;
 constexpr std::size_t kNameWidth = 8;
 constexpr std::size_t kBinaryWidth = 2;
 constexpr std::size_t kResultWidth = 2;
+
+// Key numbers of the create: replace an existing file, or keep it (answered 59).
+constexpr std::int16_t kReplaceExisting = 0;
+constexpr std::int16_t kKeepExisting = -1;
 
 constexpr std::string_view kCreated = "00";
 constexpr std::string_view kCreateFailed = "09";
@@ -80,7 +85,8 @@ const CreationFamily& first_family_creation() {
                {29, 8, kSharedPart},
                {37, 10, kSharedPart},
                {5, 24, kShared}}},
-             {"FVDRA99 ", 0, 1, {{1, 7, kUnique}}}},
+             // The temporary table: each piece of work gets a new, empty file.
+             {"FVDRA99 ", 0, 1, {{1, 7, kUnique}}, true}},
         .reports_failure = true};
     return family;
 }
@@ -138,12 +144,14 @@ void CreationRoutine::run(Runtime& rt, Args args) {
         const Field spec{buffers_[table.buffer].data(), create_spec_length(table.segments.size())};
         put_layout(spec, record_length, page_size, table.keys, table.segments);
         data_length_.set(static_cast<std::int16_t>(spec.size()));
-        key_number_.set(0);
+        key_number_.set(table.replaces_existing ? kReplaceExisting : kKeepExisting);
         call(rt, kRecordManager,
              {operation_.field(), status_.field(), position_block_.field(), spec,
               data_length_.field(), file_name, key_number_.field(), ctx.rm_text(), ctx.rm_word()});
-        // No retry, whatever the status (84 included).
-        if (status_.get() != 0) {
+        // A file kept because it exists is the one asked for: another process made it between
+        // the caller's test and this create. No retry, whatever the status (84 included).
+        const std::int16_t status = status_.get();
+        if (status != recman::kOk && !(status == recman::kFileExists && !table.replaces_existing)) {
             if (family_.reports_failure)
                 call(rt, kReport, {ctx.bytes(), table_name, operation_.field(), status_.field()});
             common::move_text(result, kCreateFailed);

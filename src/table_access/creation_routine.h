@@ -2,8 +2,9 @@
 // The file-creation routines FVDRR01 (first family) and FQMZR01 (second family): given a table
 // program's name, a file name, a record length and a page size, they create the table's
 // record file with its key layout through the record manager (operation 14), answer "00"
-// (created, or no table of that name) or "09" (the create failed), and log the call in the
-// usage log. Both are one program driven by a description of the family's tables.
+// (created, made meanwhile by another process, or no table of that name) or "09" (the create
+// failed), and log the call in the usage log. Both are one program driven by a description of the
+// family's tables.
 
 #include <cstdint>
 #include <string_view>
@@ -32,6 +33,10 @@ struct TableLayout {
     std::size_t buffer;
     std::int16_t keys;
     std::vector<KeySegment> segments;  // key 0's first
+    // The file is made afresh, an existing one replaced. Otherwise the create keeps a file that
+    // exists: another process's first use of the table may have made it, and be writing to it,
+    // since the caller found it missing.
+    bool replaces_existing = false;
 };
 
 // A creation routine with the key layouts of its family's tables.

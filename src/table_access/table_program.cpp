@@ -178,13 +178,20 @@ bool TableProgram::open_step(Runtime& rt, const RecordAccess& access) {
         table_file_name_.set(table_path_.text());
     rm_data_length_.set(table_record_length_.get());
 
+    bool created = true;
     if (instance_.temporary_file) {
-        if (access.open_mode_is(common::kModeNewFile) && !create(rt, ctx))
-            return false;
+        if (access.open_mode_is(common::kModeNewFile))
+            created = create(rt, ctx);
     } else if (access.mode() == 0) {
         call(rt, kExist, {table_file_name_.field(), call_result_.field()});
-        if (call_result_.text() != kDone && !create(rt, ctx))
-            return false;
+        if (call_result_.text() != kDone)
+            created = create(rt, ctx);
+    }
+    if (!created) {
+        // The table has no file to open: the caller is told so, not left with the catalog's
+        // status, which would read as done.
+        access.set_status(magnitude(recman::kFileNotOpen));
+        return false;
     }
 
     rm_key_number_.set(static_cast<std::int16_t>(access.mode()));
@@ -199,6 +206,8 @@ bool TableProgram::open_step(Runtime& rt, const RecordAccess& access) {
         return true;
     }
     report(rt, ctx, open_operation_);
+    // The caller learns that the open failed, and why, instead of the catalog's status.
+    access.set_status(magnitude(status));
     return false;
 }
 

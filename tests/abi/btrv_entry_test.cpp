@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "coopmod/coopmod.h"
@@ -106,6 +107,84 @@ TEST_F(BtrvEntry, CreatesOpensWritesAndReadsAFile) {
     EXPECT_EQ(btrv(recman::kClose, owner, length, "", 0, status), 0);
     EXPECT_EQ(btrv(recman::kClose, owner, length, "", 0, status), recman::kFileNotOpen);
     EXPECT_EQ(status, recman::kFileNotOpen);
+}
+
+// A COBOL caller hands the file name as a 44-character field, blank-padded, with its other
+// data right behind it; a C caller may end the name with a NUL. The name is the field alone.
+TEST_F(BtrvEntry, FileNameIsTheFirst44CharactersOfTheKeyBuffer) {
+    struct CallerStorage {
+        char name[44];
+        char behind[20];
+    };
+    struct Case {
+        const char* label;
+        std::string name;  // the field's text, blank-padded to 44 unless it holds a NUL
+    };
+    const std::string full = "D:\\tables\\nombre-de-cuarenta-y-cuatro-le.dat";
+    ASSERT_EQ(full.size(), 44u);
+    const Case cases[] = {
+        {"blank-padded", "D:\\tables\\padded.dat"},
+        {"the whole field", full},
+        {"ended by a NUL", std::string("D:\\tables\\ended.dat") + '\0' + "zzzz"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CallerStorage storage;
+        std::memset(storage.name, ' ', sizeof storage.name);
+        std::memcpy(storage.name, c.name.data(), c.name.size());
+        std::memset(storage.behind, 'X', sizeof storage.behind);
+        const std::string host_name =
+            std::string(c.name.c_str()).substr(std::string("D:\\tables\\").size());
+
+        int16_t status = -1;
+        auto s = spec();
+        int16_t length = static_cast<int16_t>(s.size());
+        int16_t op = recman::kCreate, key_number = 0;
+        char rm_text[15] = {};
+        int16_t rm_word = 0;
+        EXPECT_EQ(_BTRV(&op, &status, block_.data(), s.data(), &length, storage.name,
+                        &key_number, rm_text, &rm_word),
+                  0);
+        EXPECT_TRUE(std::filesystem::exists(root_ / "D" / "tables" / host_name));
+
+        char owner[9] = {};
+        length = 0;
+        op = recman::kOpen;
+        EXPECT_EQ(_BTRV(&op, &status, block_.data(), owner, &length, storage.name, &key_number,
+                        rm_text, &rm_word),
+                  0);
+        op = recman::kClose;
+        EXPECT_EQ(_BTRV(&op, &status, block_.data(), owner, &length, storage.name, &key_number,
+                        rm_text, &rm_word),
+                  0);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root_ / "D" / "tables"),
+                            std::filesystem::directory_iterator{}),
+              3);
+}
+
+// A name field allocated at exactly 44 bytes: nothing past it is read (AddressSanitizer would
+// stop the test at the read).
+TEST_F(BtrvEntry, NothingPastTheNameFieldIsRead) {
+    auto field = std::make_unique<char[]>(44);
+    std::memset(field.get(), ' ', 44);
+    const std::string name = "D:\\tables\\exact.dat";
+    std::memcpy(field.get(), name.data(), name.size());
+    int16_t status = -1;
+    char owner[9] = {};
+    int16_t length = 0, op = recman::kOpen, key_number = 0;
+    char rm_text[15] = {};
+    int16_t rm_word = 0;
+    EXPECT_EQ(_BTRV(&op, &status, block_.data(), owner, &length, field.get(), &key_number,
+                    rm_text, &rm_word),
+              recman::kFileNotFound);
+    auto s = spec();
+    length = static_cast<int16_t>(s.size());
+    op = recman::kCreate;
+    EXPECT_EQ(_BTRV(&op, &status, block_.data(), s.data(), &length, field.get(), &key_number,
+                    rm_text, &rm_word),
+              0);
+    EXPECT_TRUE(std::filesystem::exists(root_ / "D" / "tables" / "exact.dat"));
 }
 
 TEST_F(BtrvEntry, AnswersBadCallsWithTheirStatus) {

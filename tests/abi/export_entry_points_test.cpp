@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "abi_installation.h"
+#include "recman/damaged_index.h"
+#include "recman/status.h"
 #include "suite/loader.h"
 
 namespace coopmod::abi_testing {
@@ -46,6 +48,22 @@ TEST_F(ExportEntryPoints, ANullCommonAreaIsRefused) {
     char name[36] = {};
     EXPECT_EQ(FQMZT10A(ctx(), date, date, nullptr, name, name, name, name, name, name, name), -1);
     EXPECT_EQ(FQMZT10A(ctx(), date, date, date, name, name, name, name, name, name, nullptr), -1);
+}
+
+// The savings accounts' file with a damaged index page: the deposits export ends, with the lines
+// written before the damaged record, instead of writing one line until the disk is full.
+TEST_F(ExportEntryPoints, AnExportOverADamagedIndexEnds) {
+    coopmod_set_root((root_ / "released").c_str());  // no connection holds the file
+    ASSERT_TRUE(recman::testing::damage_index(on_c("kelu/datos/suite/OAHOA02.DAT"),
+                                              "000100110100100000066",
+                                              recman::testing::IndexDamage::kMisplacedEntry));
+    ASSERT_EQ(coopmod_set_root(root_.c_str()), 0);
+    // The savings routine's status of the damaged read is the run's return code.
+    EXPECT_EQ(FQMZT12A(ctx()), recman::kNotRecordManagerFile);
+    const std::string written = read(on_c("kelu/exportar/Detalle_Depositos_por_Socios.txt"));
+    const std::string expected = read(kExamples / "expected" / "Detalle_Depositos_por_Socios.txt");
+    EXPECT_LT(written.size(), expected.size());
+    EXPECT_EQ(expected.substr(0, written.size()), written);
 }
 
 }  // namespace

@@ -23,6 +23,14 @@ TEST_F(DemoCommand, TheSameSeedGivesTheSameBytes) {
         EXPECT_EQ(read(exports_of(b) / f), first) << f;
         EXPECT_NE(read(exports_of(c) / f), first) << f;
     }
+    // Every export file, the credit base's too.
+    std::size_t files = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(exports_of(a))) {
+        const fs::path name = e.path().filename();
+        EXPECT_EQ(read(exports_of(b) / name), read(e.path())) << name;
+        ++files;
+    }
+    EXPECT_EQ(files, 13u);
 }
 
 TEST_F(DemoCommand, MakesItsFolderAgainButLeavesAnyOtherFolderAlone) {

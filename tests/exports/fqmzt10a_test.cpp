@@ -12,6 +12,7 @@
 #include "exports/fqmzt10a_catalogs.h"
 #include "exports/fqmzt10a_run.h"
 #include "exports/fqmzt10a_snapshot.h"
+#include "fqmzt10a_run_fixture.h"
 
 namespace coopmod::exports::testing {
 namespace {
@@ -302,25 +303,13 @@ TEST_F(Fqmzt10aStepTest, CatalogsListEachCodeOnceInCodeOrder) {
 }
 
 // Whole runs of the program.
-class Fqmzt10aTest : public ExportFixture {
+class Fqmzt10aTest : public Fqmzt10aRunFixture {
   protected:
     void SetUp() override {
-        ExportFixture::SetUp();
+        Fqmzt10aRunFixture::SetUp();
         common::move_text(ctx().user_code(), "USER01");
         common::move_text(ctx().process_date(), "20250415");
         common::move_text(ctx().second_date(), "20250416");
-        for (std::size_t w : {34, 35, 35, 34, 34, 35, 35})
-            names_.emplace_back(w, '*');
-    }
-
-    std::int32_t run10() {
-        rt_->set_tracing(true);
-        rt_->clear_trace();
-        std::vector<runtime::Arg> args{ctx_.bytes(), runtime::Arg{period_start_},
-                                       runtime::Arg{report_date_}, runtime::Arg{due_date_}};
-        for (std::string& n : names_)
-            args.emplace_back(n);
-        return rt_->run(kFqmzt10a, args);
     }
 
     // Consecutive calls of one name counted once.
@@ -349,11 +338,6 @@ class Fqmzt10aTest : public ExportFixture {
         EXPECT_EQ(last.back(), "000");
         EXPECT_EQ(events().back(), "OCREA147");
     }
-
-    std::string period_start_ = "20250101";
-    std::string report_date_ = "20250331";
-    std::string due_date_ = "20250331";
-    std::vector<std::string> names_;
 };
 
 const std::string kBdc01 = "BDC01(ED01)_032025_   .txt";

@@ -416,9 +416,17 @@ class Fqmzt11aTest : public ExportFixture {
         common::move_text(ctx().currency_name(), "SOLES");
     }
 
+    // A work file of the run: the time of day HHMMSSCC and "Ocrea38.Dat".
     bool work_file_exists() const {
-        return std::filesystem::exists(root_.path() / "C" / "kelu" / "sistemas" / "temp" /
-                                       "Ocrea38.Dat");
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(
+                 root_.path() / "C" / "kelu" / "sistemas" / "temp", ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.size() == 8 + 11 && name.substr(8) == "Ocrea38.Dat" &&
+                name.find_first_not_of("0123456789") == 8)
+                return true;
+        }
+        return false;
     }
 
     // The calls of a routine with a given operation.

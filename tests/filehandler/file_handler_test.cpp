@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "common/binary.h"
 #include "filehandler/control_block.h"
@@ -104,6 +105,45 @@ TEST_F(RawCall, WithoutARecordManagerAnIndexedOpenAnswersAStatus) {
     common::binary::put16(code, kOpenOutput);
     bare.call(kFileHandler, {code, block});
     EXPECT_EQ(ControlBlock(block).status(), file_status::kRecordManagerFailure);
+}
+
+TEST_F(RawCall, CreateNewTakesOnlyANameThatNoFileHas) {
+    const auto name = [](const char* n) {
+        return [n](RawCall& t) { ControlBlock(t.block).set_name(n); };
+    };
+    const auto file = [this](const char* n, const char* bytes) {
+        return [this, n, bytes](RawCall&) { write_bytes(exported(n), bytes); };
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::function<void(RawCall&)>> setup;
+        std::string_view status;
+        std::string left;  // the bytes of raw.txt afterwards
+    };
+    const Case cases[] = {
+        {"a new name", {}, file_status::kDone, ""},
+        {"a name a file has", {file("raw.txt", "kept\r\n")}, file_status::kNameInUse, "kept\r\n"},
+        {"the name in other letters", {file("RAW.TXT", "")}, file_status::kNameInUse, "(none)"},
+        {"a folder that is not there",
+         {name("C:\\kelu\\nothing\\raw.txt")},
+         file_status::kIoError,
+         "(none)"},
+        {"an open file", {[](RawCall& t) { t.call(kOpenOutput); }}, file_status::kAlreadyOpen, ""},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(root);
+        SetUp();
+        for (const auto& step : c.setup)
+            step(*this);
+        EXPECT_EQ(call(kCreateNew), c.status) << c.what;
+        // A create new leaves the file closed.
+        EXPECT_EQ(ControlBlock(block).open_mode(),
+                  c.status == file_status::kAlreadyOpen ? OpenMode::Output : OpenMode::Closed)
+            << c.what;
+        call(kClose);
+        const bool there = std::filesystem::exists(exported("raw.txt"));
+        EXPECT_EQ(there ? bytes_of(exported("raw.txt")) : "(none)", c.left) << c.what;
+    }
 }
 
 TEST_F(RawCall, ACallWithoutAControlBlockEndsTheRun) {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "common/binary.h"
 #include "common/packed.h"
 #include "filehandler/files.h"
 #include "fixture.h"
+#include "recman/damaged_index.h"
+#include "recman/status.h"
 
 namespace coopmod::filehandler {
 namespace {
@@ -167,6 +170,46 @@ TEST_F(IndexedFileTest, OpenOfAMissingFileAnswers35) {
     EXPECT_EQ(other.open_input_output(*rt), file_status::kFileMissing);
     EXPECT_EQ(other.open_input(*rt), file_status::kFileMissing);
     EXPECT_FALSE(other.is_open());
+}
+
+// A work file whose index took damage: reading it through ends with "30" within as many reads
+// as it has records.
+TEST_F(IndexedFileTest, ReadNextOverADamagedIndexEndsWith30) {
+    constexpr int kRecords = 20;
+    for (int i = 0; i < kRecords; ++i) {
+        char k[11];
+        std::snprintf(k, sizeof k, "K%09d", i);
+        ASSERT_TRUE(file.write(*rt, record(k, "x", i)).ok());
+    }
+    ASSERT_TRUE(file.close(*rt).ok());
+    const auto host = rt->paths().map(kName);
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(recman::testing::damage_index(*host, "K000000005",
+                                              recman::testing::IndexDamage::kMisplacedEntry));
+
+    ASSERT_TRUE(file.open_input(*rt).ok());
+    int reads = 0;
+    while (file.read_next(*rt).ok() && reads <= kRecords)
+        ++reads;
+    EXPECT_LE(reads, kRecords);
+    EXPECT_EQ(file.status(), file_status::kIoError);
+}
+
+// The same check in the file handler itself: a record manager that answers each read next with
+// the record read before.
+TEST_F(IndexedFileTest, ReadNextThatDoesNotMoveOnAnswers30) {
+    ASSERT_TRUE(file.write(*rt, record("A000000000", "x", 0)).ok());
+    ASSERT_TRUE(file.write(*rt, record("B000000000", "y", 0)).ok());
+    ASSERT_TRUE(file.read_next(*rt).ok());
+    ASSERT_EQ(key(), "A000000000");
+    const std::string stuck = record("A000000000", "x", 0);
+    rt->replace("_BTRV", [stuck](runtime::Runtime&, runtime::Args a) {
+        std::copy(stuck.begin(), stuck.end(), a[3].begin());
+        common::binary::put16(a[1], recman::kOk);
+        return 0;
+    });
+    EXPECT_EQ(file.read_next(*rt), file_status::kIoError);
+    EXPECT_EQ(file.read_next(*rt), file_status::kNoNextRecord);
 }
 
 }  // namespace

@@ -52,8 +52,13 @@ class Child {
     void send(char c) const { send_on(fd_, c); }
     // Blocks for the child's next message; 0 when it is gone.
     char receive() const { return receive_on(fd_); }
-    // Kills the child and leaves it unreaped (a zombie) until wait().
-    void kill() const { ::kill(pid_, SIGKILL); }
+    // Kills the child and returns once it is a zombie, left unreaped until wait(): its socket
+    // closes before it has quite ended, while it would still count as alive.
+    void kill() const {
+        ::kill(pid_, SIGKILL);
+        siginfo_t info;
+        ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOWAIT);
+    }
     // Waits for the child's end; its exit code, or 128 + signal.
     int wait() {
         int st = 0;

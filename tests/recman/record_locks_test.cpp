@@ -10,6 +10,7 @@ namespace coopmod::recman {
 namespace {
 
 using testing::Child;
+using testing::Got;
 using testing::Handle;
 using testing::small_record;
 using testing::win;
@@ -149,6 +150,67 @@ TEST_F(Locks, TheWaitBiasWaitsUntilTheLockIsGone) {
     child.send('r');
     EXPECT_EQ(h.get(kEqualWait, "0001").status, kOk);
     EXPECT_EQ(child.receive(), 'U');
+    child.send('q');
+    EXPECT_EQ(child.wait(), 0);
+}
+
+// The child of a second open: 'o' opens the file, closes it (a close that, were it the file's
+// last user, would fold the journal into the file and remove it) and opens it again ('O'); 'l'
+// asks for record 0001 with a lock ('K' locked, 'F' free); 'r' reads 0001 ('C' changed, 'N'
+// not); anything else ends.
+int second_open_peer(const std::filesystem::path& root, const Child::Channel& ch) {
+    runtime::Runtime rt{runtime::PathMapper{root}};
+    add_record_manager(rt);
+    Handle h(rt);
+    for (;;) {
+        switch (ch.receive()) {
+            case 'o': {
+                const bool ok = h.open(win("locks.dat")) == kOk && h.close() == kOk &&
+                                h.open(win("locks.dat")) == kOk;
+                ch.send(ok ? 'O' : 'E');
+                break;
+            }
+            case 'l': {
+                const std::int16_t s = h.get(kEqualNoWait, "0001").status;
+                ch.send(s == kRecordLocked ? 'K' : s == kOk ? 'F' : 'E');
+                if (s == kOk)
+                    h.unlock();
+                break;
+            }
+            case 'r': {
+                const Got g = h.get(kGetEqual, "0001");
+                ch.send(g.status != kOk                                  ? 'E'
+                        : g.record.find("changed.") != std::string::npos ? 'C'
+                                                                         : 'N');
+                break;
+            }
+            default:
+                return 0;
+        }
+    }
+}
+
+// A process that opens a file it has open already keeps the locks and the journal of its first
+// connection: another process still finds the locked record locked and sees the update made
+// through the first connection.
+TEST_F(Locks, ASecondOpenInTheProcessKeepsWhatTheFirstConnectionHolds) {
+    Child child([&](const Child::Channel& ch) { return second_open_peer(root_, ch); });
+    ASSERT_TRUE(child.started());
+    Handle first(*rt_), second(*rt_);
+    ASSERT_EQ(first.open(win("locks.dat")), kOk);
+    ASSERT_EQ(first.get(kEqualNoWait, "0001").status, kOk);
+    ASSERT_EQ(second.open(win("locks.dat")), kOk);
+
+    child.send('o');
+    ASSERT_EQ(child.receive(), 'O');
+    child.send('l');
+    EXPECT_EQ(child.receive(), 'K');
+    EXPECT_EQ(first.update(changed("0001")), kOk);
+    child.send('r');
+    EXPECT_EQ(child.receive(), 'C');
+    child.send('l');
+    EXPECT_EQ(child.receive(), 'F');  // the update released the lock
+    EXPECT_EQ(second.get(kGetEqual, "0001").record, changed("0001"));
     child.send('q');
     EXPECT_EQ(child.wait(), 0);
 }

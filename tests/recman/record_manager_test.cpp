@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <fstream>
 
+#include "damaged_index.h"
 #include "recman_fixture.h"
 
 namespace coopmod::recman {
@@ -364,6 +366,50 @@ TEST_F(Operations, TheFvdra01TableWorksAsCreatedByItsRoutine) {
     EXPECT_EQ(pragma("PRAGMA journal_mode"), "wal");
     sqlite3_close(db);
 }
+
+// A file whose key-0 index page took damage: reading it through answers 30 within as many gets
+// as it has records, never the same record again and again.
+class DamagedIndex : public testing::RecmanTest,
+                     public ::testing::WithParamInterface<testing::IndexDamage> {};
+
+TEST_P(DamagedIndex, ReadingOnAnswers30WithinABoundedNumberOfGets) {
+    constexpr int kRecords = 20;
+    {
+        Handle h(*rt_);
+        ASSERT_EQ(h.create(win("damaged.dat"), testing::small_spec()), kOk);
+        ASSERT_EQ(h.open(win("damaged.dat")), kOk);
+        for (int i = 0; i < kRecords; ++i) {
+            char k[5];
+            std::snprintf(k, sizeof k, "K%03d", i);
+            ASSERT_EQ(h.insert(small_record(k, "bbbb", "cc")), kOk);
+        }
+        ASSERT_EQ(h.close(), kOk);
+    }
+    ASSERT_TRUE(testing::damage_index(host("damaged.dat"), "K005", GetParam()));
+
+    Handle h(*rt_);
+    ASSERT_EQ(h.open(win("damaged.dat")), kOk);
+    std::vector<std::string> seen;
+    std::int16_t status = h.get(kGetGreaterOrEqual, "K003").status;
+    int calls = 0;
+    Got g;
+    while (status == kOk && calls++ <= kRecords) {
+        g = h.get(kGetNext);
+        status = g.status;
+        if (status == kOk)
+            seen.push_back(g.record.substr(0, 4));
+    }
+    EXPECT_LE(calls, kRecords);
+    EXPECT_EQ(status, kNotRecordManagerFile);
+    // Nothing read twice on the way.
+    std::vector<std::string> sorted = seen;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedIndex,
+                         ::testing::Values(testing::IndexDamage::kMisplacedEntry,
+                                           testing::IndexDamage::kBrokenPage));
 
 }  // namespace
 }  // namespace coopmod::recman

@@ -7,6 +7,7 @@
 #include "common/context_area.h"
 #include "common/packed.h"
 #include "recman/btrv_routine.h"
+#include "suite/layouts/movement_record.h"
 #include "suite/routine_table.h"
 #include "temp_root.h"
 
@@ -115,7 +116,33 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"a name repeated",
                  with_product(R"("OCLIA01": [{"name": "A", "name": "B"}])"),
                  {"\"name\" is repeated"}},
-        BadInput{"not JSON", "{\"OAHOA01\": [", {"not a JSON file"}}),
+        BadInput{"not JSON", "{\"OAHOA01\": [", {"not a JSON file"}},
+        BadInput{"a name repeated in a record",
+                 with_product(R"("OCLIA01": [)" + kMember + R"(, {"name": "A", "name": "B"}])"),
+                 {"\"name\" is repeated in one object in OCLIA01 record 2"}},
+        BadInput{"a NUL byte after the document",
+                 with_product(R"("OCLIA01": [)" + kMember + "]") + std::string("\0garbage", 8),
+                 {"a NUL byte", "line 3, column "}},
+        BadInput{"a NUL byte inside a string",
+                 with_product(R"("OCLIA01": [{"name": "A)" + std::string("\0", 1) + R"(B"}])"),
+                 {"line 1, column ", "a NUL byte"}},
+        BadInput{"arrays nested too deep",
+                 with_product(R"("OCLIA01": )" + std::string(500000, '[')),
+                 {"line 1, column ", "arrays and objects nested deeper than 64 levels"}},
+        BadInput{"objects nested too deep",
+                 with_product([] {
+                     std::string s = R"("OCLIA01": )";
+                     for (int i = 0; i < 200000; ++i)
+                         s += R"({"a": )";
+                     return s;
+                 }()),
+                 {"nested deeper than 64 levels"}},
+        BadInput{"control characters in a name",
+                 with_product(R"("OCLIA01": [{"\u0007x\u001b[31m\u009b": "A"}])"),
+                 {R"(unknown field "\x07x\x1B[31m\xC2\x9B")"}},
+        BadInput{"a value in another encoding",
+                 with_product(R"("OCLIA01": [{"member_number": "PE\u00d1A"}])"),
+                 {R"("PE\xD1A" is not made of digits only)"}}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (char& ch : n)
@@ -124,20 +151,91 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+TEST_F(Loader, ARefusalShowsNoControlCharacterOfTheInput) {
+    const LoadResult r = load_records(*rt_, "{\"OC\u0007LIA\u001b01\": [] \x01}");
+    EXPECT_FALSE(r.ok);
+    for (const char c : r.error)
+        EXPECT_FALSE((c >= 0 && c < 0x20) || c == 0x7F) << r.error;
+}
+
+// An object of `names` distinct field names, the last one repeating the first when asked.
+std::string record_of_names(std::size_t names, bool repeat_first) {
+    std::string s = R"({"OCLIA01": [{)";
+    for (std::size_t i = 0; i < names; ++i)
+        s += "\"f" + std::to_string(i) + "\": \"1\", ";
+    s += repeat_first ? R"("f0": "1"}]})" : R"("last": "1"}]})";
+    return s;
+}
+
+TEST_F(Loader, AnObjectOfManyNamesIsCheckedInOnePass) {
+    constexpr std::size_t kNames = 400000;
+    const LoadResult repeated = load_records(*rt_, record_of_names(kNames, true));
+    EXPECT_FALSE(repeated.ok);
+    EXPECT_NE(repeated.error.find("\"f0\" is repeated in one object in OCLIA01 record 1"),
+              std::string::npos)
+        << repeated.error;
+    const LoadResult unknown = load_records(*rt_, record_of_names(kNames, false));
+    EXPECT_FALSE(unknown.ok);
+    EXPECT_NE(unknown.error.find("unknown field \"f0\""), std::string::npos) << unknown.error;
+}
+
 TEST_F(Loader, AKeyTheInstallationHoldsIsRefusedAndTheOtherRoutinesStayUnloaded) {
     ASSERT_TRUE(load_records(*rt_, R"({"OCLIA01": [)" + kMember + "]}").ok);
-    const LoadResult r = load_records(*rt_, with_product(R"("OCLIA01": [)" + kMember + "]"));
+    std::string other_member = kMember;
+    other_member.replace(other_member.find("PEÑA ROSA"), 9, "PEÑA LUIS");
+    const LoadResult r = load_records(*rt_, with_product(R"("OCLIA01": [)" + other_member + "]"));
     EXPECT_FALSE(r.ok);
     EXPECT_NE(
         r.error.find(
             "OCLIA01 record 1: duplicate key 0 (member_code) \"000100000012\", already in the "
-            "installation"),
+            "installation with other contents"),
         std::string::npos)
         << r.error;
     EXPECT_FALSE(holds_records("OAHOA01", 2155, 1, 10));
     std::string record(894, ' ');
     record.replace(0, 12, "000100000012");
     EXPECT_EQ(call("OCLIA01", "00005", record, "0000", 12, 132), "0000000");
+}
+
+TEST_F(Loader, RecordsTheInstallationHoldsAsTheyAreCountAsLoadedAndAreNotAddedTwice) {
+    // The movements' keys admit duplicates: the same movement given twice is two movements.
+    const std::string movement =
+        R"({"credit_key": "0001000000120200012024000100", "movement_date": "20251010",
+            "movement_type": "08", "due_date": "20251001", "component_0": "10.00"})";
+    const std::string first = R"({"OCLIA01": [)" + kMember + R"(], "OCREA58": [)" + movement + "]}";
+    ASSERT_TRUE(load_records(*rt_, first).ok);
+    const std::string again = with_product(R"("OCLIA01": [)" + kMember + R"(], "OCREA58": [)" +
+                                           movement + ", " + movement + "]");
+    const LoadResult r = load_records(*rt_, again);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.loaded, (std::vector<LoadedRoutine>{
+                            {"OAHOA01", 1, 0}, {"OCLIA01", 1, 1}, {"OCREA58", 2, 1}}));
+    const LoadResult third = load_records(*rt_, again);
+    ASSERT_TRUE(third.ok) << third.error;
+    EXPECT_EQ(third.loaded, (std::vector<LoadedRoutine>{
+                                {"OAHOA01", 1, 1}, {"OCLIA01", 1, 1}, {"OCREA58", 2, 2}}));
+    // Two movements of the instalment, not three.
+    std::string m(267, ' ');
+    std::string area7(83, '0');
+    area7.replace(0, 36, "000100000012020001202400010020251001");
+    std::vector<std::string> areas;
+    for (const std::size_t length : layouts::movement_record::kRoutineKeyAreas)
+        areas.emplace_back(length, ' ');
+    areas[6] = area7;
+    std::size_t count = 0;
+    std::string op = "00009", status = "       ", key = "0008", mode = "000";
+    for (;;) {
+        std::vector<runtime::Arg> args{ctx_.bytes(), op, m};
+        for (std::size_t a = 0; a < 8; ++a)
+            args.emplace_back(areas[a]);
+        args.insert(args.end(), {runtime::Arg{status}, runtime::Arg{key}, runtime::Arg{mode}});
+        rt_->call("OCREA58", args);
+        if (status != "0000000" || m.substr(0, 28) != "0001000000120200012024000100")
+            break;
+        ++count;
+        op = "00006";
+    }
+    EXPECT_EQ(count, 2u);
 }
 
 TEST_F(Loader, AGoodFileReadsBackThroughTheRoutines) {
@@ -148,8 +246,7 @@ TEST_F(Loader, AGoodFileReadsBackThroughTheRoutines) {
           {"cooperative": "0001", "member_number": 12, "account_part": "001",
            "last_movement_date": "20251105", "balance": 1520.75}]})");
     ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.loaded,
-              (std::vector<std::pair<std::string, std::size_t>>{{"OCLIA01", 1}, {"OAPOA02", 2}}));
+    EXPECT_EQ(r.loaded, (std::vector<LoadedRoutine>{{"OCLIA01", 1, 0}, {"OAPOA02", 2, 0}}));
 
     // The member by its code and by its first document; the name in Windows-1252.
     std::string m(894, ' ');

@@ -9,6 +9,7 @@
 #include "common/context_area.h"
 #include "recman/btrv_routine.h"
 #include "recman/record_manager.h"
+#include "suite/report_log.h"
 #include "temp_root.h"
 
 namespace coopmod::suite {
@@ -35,7 +36,10 @@ RoutineConfig sample_config() {
 }
 
 struct RecordRoutineDouble : ::testing::Test {
-    runtime::Runtime rt;
+    // The installation's report log, where a failing status is written, lies in a temporary
+    // folder.
+    testing::TempRoot root;
+    runtime::Runtime rt{runtime::PathMapper{root.path()}};
     common::ContextBuffer ctx;
     std::vector<BtrvCall> calls;
     std::deque<std::int16_t> answers;  // status per call; 0 when the script is used up
@@ -142,6 +146,13 @@ TEST_F(RecordRoutineDouble, OtherOperationsAndKeyNumbersGoToTheRecordManager) {
     EXPECT_EQ(calls[1].op, 12);
     EXPECT_EQ(calls[1].key_number, 7);
     EXPECT_EQ(calls[1].key.substr(0, 4), "abcd");  // no such key: the record is the key buffer
+    // Status 6 is no answer of the routine's contract: a failure of the run.
+    const auto& troubles = reported_troubles(rt);
+    ASSERT_EQ(troubles.size(), 1u);
+    EXPECT_EQ(troubles[0].kind, RunTrouble::Kind::Failure);
+    EXPECT_EQ(troubles[0].text,
+              "record routine OTEST01: operation 12 failed with status 6 (file "
+              "C:\\kelu\\datos\\suite\\OTEST01.DAT)");
 }
 
 TEST(RecordRoutineConfig, RefusesKeysOutsideTheirAreas) {

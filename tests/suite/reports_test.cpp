@@ -58,6 +58,12 @@ TEST_F(ReportsTest, Sconr31WritesProgramOperationAndStatusToTheLog) {
     ::testing::internal::GetCapturedStderr();
     EXPECT_NE(log().find("SCONA02: operation 5 failed with status 2; the run ends\n"),
               std::string::npos);
+    // Both are failures of the run, as its caller is told.
+    const auto& troubles = reported_troubles(rt);
+    ASSERT_EQ(troubles.size(), 2u);
+    EXPECT_EQ(troubles[0].kind, RunTrouble::Kind::Failure);
+    EXPECT_EQ(troubles[0].text, "SCONR31 FVDRA01: operation 3 failed with status 80");
+    EXPECT_EQ(troubles[1].kind, RunTrouble::Kind::Failure);
 }
 
 TEST_F(ReportsTest, Sconr01ReportsTheMissingProgramAndFillsNothing) {
@@ -76,6 +82,8 @@ TEST_F(ReportsTest, Sconr01ReportsTheMissingProgramAndFillsNothing) {
     EXPECT_EQ(result, "xx");
     EXPECT_NE(log().find("SCONR01 FVDRA07: not in the file catalog (running MENU OPTION 12)"),
               std::string::npos);
+    // The call goes on after it: no failure of the run.
+    EXPECT_TRUE(reported_troubles(rt).empty());
 }
 
 }  // namespace

@@ -162,8 +162,9 @@ TEST_F(CreationRoutineTest, CreateSpecsAreTheTablesLayoutsByteForByte) {
         EXPECT_EQ(call.operation, 14);
         EXPECT_EQ(call.data, c.spec);
         EXPECT_EQ(call.data_length, static_cast<std::int16_t>(c.spec.size()));
-        EXPECT_EQ(call.key, file_name.substr(0, 42));
-        EXPECT_EQ(call.key_number, 0);
+        EXPECT_EQ(call.key, file_name);
+        // The create keeps a file that exists (another process's first use may have made it).
+        EXPECT_EQ(call.key_number, -1);
     }
 }
 
@@ -254,6 +255,33 @@ TEST_F(CreationRoutineTest, RefusedCreateIsNotRetriedAndOnlyTheFirstFamilyReport
             EXPECT_TRUE(d.reports.empty());
             EXPECT_THAT(events(rt), ElementsAre(c.routine, "_BTRV 14", "Sconr974", "Smena04"));
         }
+    }
+}
+
+// A catalog table's file that another process made since the caller found it missing is kept
+// and taken as created; the temporary table's create replaces a file of its name, so that a
+// file kept there is a failure.
+TEST_F(CreationRoutineTest, AFileMadeMeanwhileIsKeptAndCountsAsCreatedButTheTemporaryIsNew) {
+    struct Case {
+        const char* routine;
+        const char* table;
+        std::int16_t key_number;
+        const char* result;
+        std::size_t reports;
+    };
+    const Case cases[] = {{"FVDRR01", "FVDRA01 ", -1, "00", 0},
+                          {"FVDRR01", "FVDRA09 ", -1, "00", 0},
+                          {"FQMZR01", "FQMZA03 ", -1, "00", 0},
+                          {"FVDRR01", "FVDRA99 ", 0, "09", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        d.reports.clear();
+        d.btrv_calls.clear();
+        d.btrv_script[14] = {59};
+        EXPECT_EQ(create(c.routine, c.table, 240, 1024), c.result);
+        ASSERT_EQ(d.btrv_calls.size(), 1u);
+        EXPECT_EQ(d.btrv_calls[0].key_number, c.key_number);
+        EXPECT_EQ(d.reports.size(), c.reports);
     }
 }
 

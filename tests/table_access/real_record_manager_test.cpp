@@ -6,10 +6,14 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "common/binary.h"
 #include "common/display.h"
 #include "recman/btrv_routine.h"
+#include "recman/child_process.h"
+#include "recman/damaged_index.h"
+#include "recman/record_file.h"
 #include "table_doubles.h"
 
 namespace coopmod::table_access::testing {
@@ -149,6 +153,151 @@ TEST_F(RealRecordManagerTest, MissingFileUnderModeMinus2IsNotCreatedAndTheCallGe
     EXPECT_EQ(files_in(root / "C" / "kelu" / "datos"), 0u);
 }
 
+// A catalog path that fills all 44 characters of the name: the create makes the file the open
+// then finds, so the table is created once and used from then on.
+TEST_F(RealRecordManagerTest, CatalogPathOf44CharactersIsCreatedAndOpenedUnderOneName) {
+    for (const char* program : {"FVDRA03", "FQMZA03"}) {
+        SCOPED_TRACE(program);
+        Caller c{row_of(program)};
+        catalog(c.row);
+        d.catalog_path = std::string("C:\\kelu\\datos\\") + program + "-TABLA-DE-PRUEBA-123456";
+        ASSERT_EQ(d.catalog_path.size(), 44u);
+        rt.set_tracing(true);
+        rt.clear_trace();
+        for (char k : {'1', '2'}) {
+            c.record = std::string(c.row.record_length, k);
+            c.with("00002", "0000", "000").call(rt);
+            EXPECT_EQ(c.status, "0000000");
+        }
+        std::size_t creations = 0;
+        for (const std::string& e : events(rt))
+            creations += e == "FVDRR01" || e == "FQMZR01";
+        EXPECT_EQ(creations, 1u);
+        EXPECT_TRUE(fs::exists(root / "C" / "kelu" / "datos" /
+                               (std::string(program) + "-TABLA-DE-PRUEBA-123456")));
+        c.record = std::string(c.row.record_length, '1');
+        c.with("00005").call(rt);
+        EXPECT_EQ(c.status, "0000000");
+        c.with("00001").call(rt);
+    }
+    EXPECT_TRUE(d.reports.empty());
+}
+
+// A table whose file is damaged: the open fails, is reported, and the caller's read loop ends
+// on the open's status instead of reading "done" for ever.
+TEST_F(RealRecordManagerTest, DamagedFileEndsACallersReadLoopWithTheOpensStatus) {
+    for (const char* program : {"FVDRA03", "FQMZA03"}) {
+        SCOPED_TRACE(program);
+        Caller c{row_of(program)};
+        catalog(c.row);
+        {
+            std::ofstream damaged(root / "C" / "kelu" / "datos" / (std::string(program) + ".dat"),
+                                  std::ios::binary);
+            damaged << std::string(4096, 'x');
+        }
+        d.reports.clear();
+        c.record = std::string(c.row.record_length, ' ');
+        int calls = 0;
+        c.with("00009").call(rt);
+        while (c.status == "0000000" && ++calls < 10)
+            c.with("00006").call(rt);
+        EXPECT_EQ(calls, 0);
+        EXPECT_EQ(c.status, "0000030");
+        ASSERT_EQ(d.reports.size(), 1u);
+        EXPECT_EQ(d.reports[0].operation, 0);
+        EXPECT_EQ(d.reports[0].status, 30);
+    }
+}
+
+// A table whose file has bits flipped in an index page: the caller's read loop through the
+// table ends with status 30 within as many calls as the table has records.
+TEST_F(RealRecordManagerTest, DamagedIndexEndsACallersReadLoopWith30) {
+    constexpr int kRecords = 20;
+    Caller c{row_of("FVDRA03")};
+    catalog(c.row);
+    for (int i = 0; i < kRecords; ++i) {
+        c.record = padded("T" + common::display::unsigned_text(static_cast<unsigned>(i), 9),
+                          c.row.record_length);
+        c.with("00002", "0000", "000").call(rt);
+        ASSERT_EQ(c.status, "0000000");
+    }
+    c.with("00001").call(rt);  // the last connection folds the journal into the file
+    ASSERT_TRUE(recman::testing::damage_index(root / "C" / "kelu" / "datos" / "FVDRA03.DAT",
+                                              "T000000005",
+                                              recman::testing::IndexDamage::kMisplacedEntry));
+    c.record = padded("T", c.row.record_length);
+    c.with("00009", "0000", "00r").call(rt);
+    int calls = 0;
+    while (c.status == "0000000" && ++calls <= kRecords)
+        c.with("00006", "0000", "00r").call(rt);
+    EXPECT_LE(calls, kRecords);
+    EXPECT_EQ(c.status, "0000030");
+}
+
+// One process's first use of a table: on 'g', kFirstUseInserts inserts of records keyed by
+// `who` and the insert's number, the first with open mode 0 on a table whose file is missing.
+// Its exit code has bit i set when insert i was answered 0.
+constexpr int kFirstUseInserts = 5;
+std::string first_use_key(char who, int round, int i) {
+    return std::string(1, who) + common::display::unsigned_text(static_cast<unsigned>(round), 3) +
+           common::display::unsigned_text(static_cast<unsigned>(i), 6);
+}
+int first_use(runtime::Runtime& rt, char who, int round,
+              const recman::testing::Child::Channel& ch) {
+    Caller c{row_of("FVDRA03")};
+    if (ch.receive() != 'g')
+        return 0;
+    int answered = 0;
+    for (int i = 0; i < kFirstUseInserts; ++i) {
+        c.record = padded(first_use_key(who, round, i), c.row.record_length);
+        c.with("00002", "0000", "000").call(rt);
+        if (c.status == "0000000")
+            answered |= 1 << i;
+    }
+    return answered;
+}
+
+// Two processes that make first use of a table at once, round after round: one file stays, and
+// it holds every record either process was answered 0 for.
+TEST_F(RealRecordManagerTest, TwoProcessesMakingFirstUseAtOnceLoseNoInsert) {
+    using recman::testing::Child;
+    constexpr int kRounds = 50;
+    constexpr int kAll = (1 << kFirstUseInserts) - 1;
+    catalog(row_of("FVDRA03"));
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        const std::string file =
+            "R" + common::display::unsigned_text(static_cast<unsigned>(round), 3) + ".DAT";
+        d.catalog_path = "C:\\kelu\\datos\\" + file;
+        Child a([&](const Child::Channel& ch) { return first_use(rt, 'A', round, ch); });
+        Child b([&](const Child::Channel& ch) { return first_use(rt, 'B', round, ch); });
+        ASSERT_TRUE(a.started() && b.started());
+        a.send('g');
+        b.send('g');
+        const int answered_a = a.wait(), answered_b = b.wait();
+        EXPECT_EQ(answered_a, kAll);
+        EXPECT_EQ(answered_b, kAll);
+
+        recman::RecordFile f;
+        ASSERT_EQ(f.open(root / "C" / "kelu" / "datos" / file), recman::kOk);
+        for (const auto& [who, answered] :
+             {std::pair{'A', answered_a}, std::pair{'B', answered_b}}) {
+            for (int i = 0; i < kFirstUseInserts; ++i) {
+                if ((answered & (1 << i)) == 0)
+                    continue;
+                const std::string key = first_use_key(who, round, i);
+                std::string record;
+                recman::Found found;
+                EXPECT_EQ(f.seek(0, recman::Seek::kEqual, key.data(), 0, record, found),
+                          recman::kOk)
+                    << key;
+            }
+        }
+        // Closed before the next round forks: a child must not inherit a connection.
+        f.close();
+    }
+}
+
 TEST_F(RealRecordManagerTest, EveryTableCanBeCreatedWrittenAndReadBack) {
     for (const TableInstance& row : table_instances()) {
         SCOPED_TRACE(row.program);
@@ -203,6 +352,7 @@ TEST_F(RealRecordManagerTest,
     // exists: the creation fails and is reported, and nothing is written anywhere.
     ASSERT_EQ(d.reports.size(), 1u);
     EXPECT_EQ(d.reports[0].operation, 14);
+    EXPECT_EQ(c.status, "0000003");  // the insert was not done: the table is not open
     EXPECT_EQ(files_in(root / "C" / "kelu" / "sistemas" / "temp"), 0u);
     EXPECT_EQ(files_in(root / "C" / "kelu"), 2u);
     EXPECT_EQ(files_in(root / "C"), 1u);

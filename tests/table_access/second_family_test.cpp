@@ -148,7 +148,7 @@ TEST_F(SecondFamilyTest, FailedCreationEndsTheCallQuietlyAndKeepsTheRoutine) {
     EXPECT_THAT(events(rt), ElementsAre("FQMZA02", "SCONA02", "Sconr995", "cancel sconr995",
                                         "EXIST", "FQMZR01", "Sconr974", "Smena04"));
     EXPECT_TRUE(d.quita_buffers.empty());
-    EXPECT_EQ(fqmza02.status, "0000000");
+    EXPECT_EQ(fqmza02.status, "0000003");  // the table is not open
 }
 
 TEST_F(SecondFamilyTest, ConflictOnKey1IsRereadByKey1WhereTheRuleAppliesAndReportedElsewhere) {

@@ -430,7 +430,7 @@ TEST_F(TableProgramTest, FailedCreationEndsTheCallAndTheNextCallTriesAgain) {
     fvdra01.with("00002").call(rt);
     EXPECT_THAT(events(rt), ElementsAre("FVDRA01", "SCONA02", "Sconr995", "cancel sconr995",
                                         "EXIST", "FVDRR01", "Sconr974", "Smena04"));
-    EXPECT_EQ(fvdra01.status, "0000000");  // the lookup's status
+    EXPECT_EQ(fvdra01.status, "0000003");  // the table is not open
     forget();
     fvdra01.with("00002").call(rt);
     EXPECT_THAT(events(rt),
@@ -446,7 +446,7 @@ TEST_F(TableProgramTest, FailedOpenIsReportedAsOperation0AndEndsTheCall) {
     EXPECT_EQ(d.reports[0].operation, 0);
     EXPECT_EQ(d.reports[0].status, 46);
     EXPECT_THAT(d.btrv_operations(), ElementsAre(0));
-    EXPECT_EQ(fvdra01.status, "0000000");
+    EXPECT_EQ(fvdra01.status, "0000046");  // the open's status, not the lookup's
     forget();
     fvdra01.with("00005").call(rt);
     EXPECT_THAT(d.btrv_operations(), ElementsAre(0, 5));

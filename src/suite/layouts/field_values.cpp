@@ -21,7 +21,7 @@ bool all_digits(std::string_view s) {
 }
 
 std::string quoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
+    return std::string("\"").append(s).append("\"");
 }
 
 bool leap(int y) {
@@ -110,6 +110,10 @@ std::string put_packed(const FieldSpec& f, common::Field field, std::string_view
 
 }  // namespace
 
+bool is_calendar_date(std::string_view yyyymmdd) {
+    return yyyymmdd.size() == 8 && all_digits(yyyymmdd) && calendar_date(yyyymmdd);
+}
+
 void put_empty(const RecordLayout& layout, common::Field record) {
     common::fill(record, ' ');
     for (const FieldSpec& f : layout.fields) {
@@ -155,7 +159,7 @@ std::string value_text(const FieldSpec& f, common::ConstField record) {
             const common::Decimal amount = common::packed::read_decimal(field, f.scale);
             const auto sign = static_cast<unsigned char>(field.back()) & 0x0F;
             const bool minus_zero = amount.is_zero() && (sign == 0x0B || sign == 0x0D);
-            return (minus_zero ? "-" : "") + amount.to_string();
+            return std::string(minus_zero ? "-" : "").append(amount.to_string());
         }
         case FieldKind::Digits:
         case FieldKind::Date:

@@ -29,4 +29,7 @@ std::string put_value(const FieldSpec& field, common::Field record, std::string_
 // The value of a field as text in the form put_value takes (text without its blank padding).
 std::string value_text(const FieldSpec& field, common::ConstField record);
 
+// True when a text is eight digits YYYYMMDD naming a day of the calendar (year 1 on).
+bool is_calendar_date(std::string_view yyyymmdd);
+
 }  // namespace coopmod::suite::layouts
