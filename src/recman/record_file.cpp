@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -112,6 +113,9 @@ std::string seek_sql(std::size_t k, const KeySpec& key, Seek s) {
     const std::string row = "SELECT id, version, data FROM records";
     const std::string up = " ORDER BY " + c + ", id LIMIT 1";
     const std::string down = " ORDER BY " + c + " DESC, id DESC LIMIT 1";
+    const std::string row_k = "SELECT id, version, data, " + c + " FROM records";
+    const std::string up_n = " ORDER BY " + c + ", id LIMIT ?3";
+    const std::string down_n = " ORDER BY " + c + " DESC, id DESC LIMIT ?3";
     switch (s) {
         case Seek::kEqual:
             return row + " WHERE " + c + " = ?1 ORDER BY id LIMIT 1";
@@ -127,20 +131,23 @@ std::string seek_sql(std::size_t k, const KeySpec& key, Seek s) {
             return row + up;
         case Seek::kLast:
             return row + down;
+        // Next and previous read up to ?3 records along the path, the one asked for first, so
+        // that the calls after can be served from those read ahead.
+        // The key value comes along from the index, to be held against the record's own.
         case Seek::kNext:
             if (!key.duplicates)
-                return row + " WHERE " + c + " > ?1" + up;
-            // The rest of the current value's duplicates, then the next value: two index
-            // searches, the second only run when the first finds nothing.
-            return "SELECT * FROM (" + row + " WHERE " + c +
-                   " = ?1 AND id > ?2 ORDER BY id LIMIT 1) UNION ALL SELECT * FROM (" + row +
-                   " WHERE " + c + " > ?1" + up + ") LIMIT 1";
+                return row_k + " WHERE " + c + " > ?1" + up_n;
+            // The rest of the current value's duplicates, then the next values: two index
+            // searches, the second only run when the first finds too few.
+            return "SELECT * FROM (" + row_k + " WHERE " + c +
+                   " = ?1 AND id > ?2 ORDER BY id LIMIT ?3) UNION ALL SELECT * FROM (" + row_k +
+                   " WHERE " + c + " > ?1" + up_n + ") LIMIT ?3";
         case Seek::kPrevious:
             if (!key.duplicates)
-                return row + " WHERE " + c + " < ?1" + down;
-            return "SELECT * FROM (" + row + " WHERE " + c +
-                   " = ?1 AND id < ?2 ORDER BY id DESC LIMIT 1) UNION ALL SELECT * FROM (" + row +
-                   " WHERE " + c + " < ?1" + down + ") LIMIT 1";
+                return row_k + " WHERE " + c + " < ?1" + down_n;
+            return "SELECT * FROM (" + row_k + " WHERE " + c +
+                   " = ?1 AND id < ?2 ORDER BY id DESC LIMIT ?3) UNION ALL SELECT * FROM (" +
+                   row_k + " WHERE " + c + " < ?1" + down_n + ") LIMIT ?3";
     }
     return {};
 }
@@ -486,7 +493,8 @@ Status RecordFile::connect(const std::filesystem::path& path) {
                                std::to_string(kJournalSizeLimit) + "; PRAGMA cache_size = -" +
                                std::to_string(kCacheKib) +
                                "; PRAGMA mmap_size = " + std::to_string(kMmapBytes);
-    if (!exec(db_, "PRAGMA journal_mode = WAL") || !exec(db_, tuning.c_str())) {
+    if (!exec(db_, "PRAGMA journal_mode = WAL") || !exec(db_, tuning.c_str()) ||
+        sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &main_file_) != SQLITE_OK) {
         close();
         return kIoError;
     }
@@ -575,6 +583,8 @@ void RecordFile::close(bool foreign_name) {
     begin_ = commit_ = rollback_ = lock_ = holder_ = drop_stale_ = unlock_ = nullptr;
     schema_version_ = nullptr;
     preparing_ = false;
+    main_file_ = nullptr;
+    ahead_.count = ahead_.served = 0;
     if (foreign_name) {
         // The journal files under the name belong to the file that now bears it.
         int persist = 1;
@@ -647,6 +657,10 @@ Status take_row(sqlite3_stmt* st, std::size_t record_length, std::string& record
 
 Status RecordFile::seek(std::size_t key, Seek seek, const char* value, std::int64_t after,
                         std::string& record, Found& found) {
+    const bool along = seek == Seek::kNext || seek == Seek::kPrevious;
+    Status answer = kOk;
+    if (along && serve_read_ahead(key, seek, value, after, record, found, answer))
+        return answer;
     Status failure = kOk;
     sqlite3_stmt* st = seek_statement(key, seek, failure);
     if (st == nullptr)
@@ -656,6 +670,16 @@ Status RecordFile::seek(std::size_t key, Seek seek, const char* value, std::int6
         sqlite3_bind_blob(st, 1, value, static_cast<int>(layout_.keys[key].length), SQLITE_STATIC);
     if (sqlite3_bind_parameter_count(st) >= 2)
         sqlite3_bind_int64(st, 2, after);
+    bool markable = false;
+    const std::int64_t limit = along ? read_ahead_size(key, seek, after, markable) : 1;
+    if (along)
+        sqlite3_bind_int64(st, 3, limit);
+    ahead_.count = ahead_.served = 0;
+    ahead_.damaged = false;
+    // Taken before the statement starts its read: a commit in between makes the mark older
+    // than what is read, so the records read ahead are never served, never the other way.
+    if (markable && !journal_mark(ahead_.mark))
+        markable = false;
     const int rc = sqlite3_step(st);
     if (rc == SQLITE_DONE)
         return seek == Seek::kEqual ? kKeyNotFound : kEndOfFile;
@@ -667,9 +691,155 @@ Status RecordFile::seek(std::size_t key, Seek seek, const char* value, std::int6
     // The index found the row; its record must lie where the positioning asked. A damaged
     // index page can hand back a record that does not move past the current one, and a read
     // loop would then get it for ever.
-    return lies_where_sought(key, seek, value, after, record.data(), found.id)
-               ? kOk
-               : kNotRecordManagerFile;
+    if (!lies_where_sought(key, seek, value, after, record.data(), found.id))
+        return kNotRecordManagerFile;
+    if (along && !index_agrees(st, key))
+        return kNotRecordManagerFile;
+    if (markable && limit > 1)
+        read_ahead(st, key, seek, limit, key_scratch_[key].data(), record, found);
+    return kOk;
+}
+
+// Reading ahead. A get next or previous outside a transaction reads a few records beyond the
+// one asked for, in the same statement and so in the same snapshot, and a later get along the
+// path from the last of them served is answered from them while the file is provably the one
+// they were read from: what other processes committed before the call must be seen.
+//
+// The proof is the header of the journal's index, the shared memory (the -shm file) through
+// which every connection of every process finds the journal's committed pages. Each commit,
+// by any connection, rewrites that header with its count of committed frames and a counter of
+// transactions raised by one, under a checksum; starting the journal afresh draws new salts
+// into it. It is the very header SQLite compares, at the start of each read, with the one its
+// page cache was read under: when it is the same, nothing was committed in between and SQLite
+// keeps its pages (PRAGMA data_version stays the same). A checkpoint only copies committed
+// pages into the file and leaves the header as it is. So when the header read now is the one
+// read before the records were read ahead, no commit ended since, and each record read ahead
+// is what a new query would find. The header is read as SQLite reads it: both of its copies,
+// with barriers between, taken only when they agree (a commit writes the second copy, then
+// the first). Reading it takes no lock, where starting a read takes and drops one with two
+// fcntl calls, most of the time of a get next.
+//
+// A file renamed over this one, or removed, is told by its link count before every operation;
+// one re-created in place is a commit, and changes the header.
+
+namespace {
+
+// The journal index is mapped in regions of this size; its header starts the first.
+constexpr int kJournalIndexRegion = 32768;
+// Where the header says it was written at all.
+constexpr std::size_t kHeaderInitAt = 12;
+// How many records a get next or previous reads at first, and at most as a scan goes on.
+constexpr std::int64_t kFirstReadAhead = 4;
+constexpr std::int64_t kMaxReadAhead = 64;
+
+}  // namespace
+
+bool RecordFile::journal_mark(JournalMark& mark) const {
+    if (main_file_ == nullptr || main_file_->pMethods == nullptr)
+        return false;
+    const sqlite3_io_methods* io = main_file_->pMethods;
+    if (io->iVersion < 2 || io->xShmMap == nullptr || io->xShmBarrier == nullptr)
+        return false;
+    volatile void* region = nullptr;
+    if (io->xShmMap(main_file_, 0, kJournalIndexRegion, 0, &region) != SQLITE_OK ||
+        region == nullptr)
+        return false;
+    const auto* header = static_cast<const volatile unsigned char*>(region);
+    JournalMark second;
+    io->xShmBarrier(main_file_);
+    for (std::size_t i = 0; i < mark.size(); ++i)
+        mark[i] = header[i];
+    io->xShmBarrier(main_file_);
+    for (std::size_t i = 0; i < second.size(); ++i)
+        second[i] = header[mark.size() + i];
+    return mark == second && mark[kHeaderInitAt] != 0;
+}
+
+std::int64_t RecordFile::read_ahead_size(std::size_t key, Seek seek, std::int64_t after,
+                                         bool& markable) {
+    // Inside a transaction a get takes a lock with what it finds: it reads only that record.
+    markable = sqlite3_get_autocommit(db_) != 0;
+    if (!markable)
+        return 1;
+    // A get along the path from the last record served goes on with a scan: each read asks
+    // for more, up to a bound; a get from anywhere else starts small.
+    const bool scanning = ahead_.served > 0 && ahead_.key == key && ahead_.seek == seek &&
+                          ahead_.ids[ahead_.served - 1] == after;
+    ahead_.size = scanning ? std::min(kMaxReadAhead, ahead_.size * 2) : kFirstReadAhead;
+    return ahead_.size;
+}
+
+void RecordFile::read_ahead(sqlite3_stmt* st, std::size_t key, Seek seek, std::int64_t limit,
+                            const char* value, const std::string& record, const Found& found) {
+    const std::size_t length = layout_.record_length;
+    const std::size_t key_length = layout_.keys[key].length;
+    const auto most = static_cast<std::size_t>(limit);
+    ahead_.key = key;
+    ahead_.seek = seek;
+    ahead_.ids.resize(most);
+    ahead_.versions.resize(most);
+    ahead_.records.resize(most * length);
+    ahead_.values.resize(most * key_length);
+    ahead_.ids[0] = found.id;
+    ahead_.versions[0] = found.version;
+    std::memcpy(ahead_.records.data(), record.data(), length);
+    std::memcpy(ahead_.values.data(), value, key_length);
+    std::size_t n = 1;
+    for (; n < most && sqlite3_step(st) == SQLITE_ROW; ++n) {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(st, 2));
+        if (data == nullptr || static_cast<std::size_t>(sqlite3_column_bytes(st, 2)) != length)
+            break;
+        const std::int64_t id = sqlite3_column_int64(st, 0);
+        // Each must lie beyond the one before it, under the key value its index entry holds:
+        // the get that reaches the first that does not answers that the file is damaged.
+        if (!lies_where_sought(key, seek, ahead_.values.data() + (n - 1) * key_length,
+                               ahead_.ids[n - 1], data, id) ||
+            !index_agrees(st, key)) {
+            ahead_.damaged = true;
+            break;
+        }
+        ahead_.ids[n] = id;
+        ahead_.versions[n] = sqlite3_column_int64(st, 1);
+        std::memcpy(ahead_.records.data() + n * length, data, length);
+        std::memcpy(ahead_.values.data() + n * key_length, key_scratch_[key].data(), key_length);
+    }
+    ahead_.count = n;
+    ahead_.served = 1;
+}
+
+bool RecordFile::index_agrees(sqlite3_stmt* st, std::size_t key) {
+    const std::size_t key_length = layout_.keys[key].length;
+    const void* indexed = sqlite3_column_blob(st, 3);
+    return indexed != nullptr &&
+           static_cast<std::size_t>(sqlite3_column_bytes(st, 3)) == key_length &&
+           std::memcmp(indexed, key_scratch_[key].data(), key_length) == 0;
+}
+
+bool RecordFile::serve_read_ahead(std::size_t key, Seek seek, const char* value, std::int64_t after,
+                                  std::string& record, Found& found, Status& answer) {
+    const std::size_t i = ahead_.served;
+    if (i == 0 || i > ahead_.count || (i == ahead_.count && !ahead_.damaged) || ahead_.key != key ||
+        ahead_.seek != seek || ahead_.ids[i - 1] != after)
+        return false;
+    const std::size_t key_length = layout_.keys[key].length;
+    if (std::memcmp(ahead_.values.data() + (i - 1) * key_length, value, key_length) != 0)
+        return false;
+    JournalMark now;
+    if (!sqlite3_get_autocommit(db_) || !journal_mark(now) || now != ahead_.mark) {
+        ahead_.count = ahead_.served = 0;
+        return false;
+    }
+    if (i == ahead_.count) {
+        answer = kNotRecordManagerFile;
+        return true;
+    }
+    const std::size_t length = layout_.record_length;
+    record.assign(ahead_.records.data() + i * length, length);
+    found.id = ahead_.ids[i];
+    found.version = ahead_.versions[i];
+    ahead_.served = i + 1;
+    answer = kOk;
+    return true;
 }
 
 bool RecordFile::lies_where_sought(std::size_t key, Seek seek, const char* value,

@@ -22,6 +22,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_file;
 
 namespace coopmod::recman {
 
@@ -143,6 +144,33 @@ class RecordFile {
     Status fail(int rc);
     bool lies_where_sought(std::size_t key, Seek seek, const char* value, std::int64_t after,
                            const char* record, std::int64_t id);
+
+    // The header of the file's journal index as the last commit of any connection left it.
+    using JournalMark = std::array<unsigned char, 48>;
+    bool journal_mark(JournalMark& mark) const;
+    bool serve_read_ahead(std::size_t key, Seek seek, const char* value, std::int64_t after,
+                          std::string& record, Found& found, Status& answer);
+    bool index_agrees(sqlite3_stmt* st, std::size_t key);
+    std::int64_t read_ahead_size(std::size_t key, Seek seek, std::int64_t after, bool& markable);
+    void read_ahead(sqlite3_stmt* st, std::size_t key, Seek seek, std::int64_t limit,
+                    const char* value, const std::string& record, const Found& found);
+
+    // Records read ahead along a key path by the last get next or previous, all in the one
+    // snapshot of the file that `mark` names; row `served` - 1 is where the handle stands.
+    struct ReadAhead {
+        std::size_t count = 0;
+        std::size_t served = 0;
+        std::size_t key = 0;
+        Seek seek = Seek::kNext;
+        std::int64_t size = 0;  // how many the last read asked for
+        bool damaged = false;   // the record after the last one read lies out of its order
+        JournalMark mark{};
+        std::vector<std::int64_t> ids, versions;
+        std::string records;  // count records of record length
+        std::string values;   // their key values, key length each
+    };
+    ReadAhead ahead_;
+    sqlite3_file* main_file_ = nullptr;
 
     sqlite3* db_ = nullptr;
     int name_fd_ = -1;  // names the file (O_PATH); opens nothing
