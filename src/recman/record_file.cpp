@@ -26,10 +26,11 @@ constexpr int kBusyWaitMs = 5000;
 // How often an open starts again when the file is replaced while it is being opened.
 constexpr int kOpenAttempts = 8;
 
-// The journal is folded into the file once it holds this many pages, and is cut back to this
-// many bytes after: a commit seldom pays for the fold, the journal stays bounded, and its pages
-// are found through one segment of its index (4096 pages).
-constexpr int kCheckpointPages = 4096;
+// The journal is folded into the file once it holds this many pages, or this many bytes of
+// pages when they are large, and is cut back to that many bytes after: a commit seldom pays for
+// the fold (its two syncs and its writes of each page changed, once however often it changed),
+// the journal stays bounded, and its pages are found through four segments of its index at most.
+constexpr int kCheckpointPages = 16384;
 constexpr sqlite3_int64 kJournalSizeLimit = 64 * 1024 * 1024;
 // Pages kept in memory by a connection (in KiB, as SQLite counts a negative size), and the part
 // of the file read through a memory mapping.
@@ -489,8 +490,10 @@ Status RecordFile::connect(const std::filesystem::path& path) {
         close();
         return s;
     }
+    const int checkpoint_pages = static_cast<int>(std::min<sqlite3_int64>(
+        kCheckpointPages, kJournalSizeLimit / sqlite_page_size(layout_.page_size)));
     const std::string tuning = "PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = " +
-                               std::to_string(kCheckpointPages) + "; PRAGMA journal_size_limit = " +
+                               std::to_string(checkpoint_pages) + "; PRAGMA journal_size_limit = " +
                                std::to_string(kJournalSizeLimit) + "; PRAGMA cache_size = -" +
                                std::to_string(kCacheKib) +
                                "; PRAGMA mmap_size = " + std::to_string(kMmapBytes);
