@@ -725,16 +725,21 @@ Status RecordFile::seek(std::size_t key, Seek seek, const char* value, std::int6
 // transactions raised by one, under a checksum; starting the journal afresh draws new salts
 // into it. It is the very header SQLite compares, at the start of each read, with the one its
 // page cache was read under: when it is the same, nothing was committed in between and SQLite
-// keeps its pages (PRAGMA data_version stays the same). A checkpoint only copies committed
-// pages into the file and leaves the header as it is. So when the header read now is the one
-// read before the records were read ahead, no commit ended since, and each record read ahead
-// is what a new query would find. The header is read as SQLite reads it: both of its copies,
-// with barriers between, taken only when they agree (a commit writes the second copy, then
-// the first). Reading it takes no lock, where starting a read takes and drops one with two
-// fcntl calls, most of the time of a get next.
+// keeps its pages (PRAGMA data_version stays the same). A checkpoint copies committed pages
+// into the file, which changes no record; one that starts the journal afresh changes the header,
+// which costs only a new query. The same header could come back only after 2^32 commits. So
+// when the header read now is the one read before the records were read ahead, no commit ended
+// since, and each record read ahead is what a new query would find; a commit that ended before
+// this call began has written the header before it answered. The header is read as SQLite reads
+// it: both of its copies, with barriers between, taken only when they agree (a commit writes the
+// second copy, then the first); a commit half written reads as a change. Reading it takes no
+// lock, where starting a read takes and drops one with two fcntl calls, most of the time of a
+// get next. The header lies in the mapping SQLite made of the -shm file, found through the file's
+// own methods: no descriptor of the file is opened, so no lock of the process is dropped.
 //
 // A file renamed over this one, or removed, is told by its link count before every operation;
-// one re-created in place is a commit, and changes the header.
+// one re-created in place is a commit, and changes the header. The connection's own commits
+// change it too.
 
 namespace {
 

@@ -3,7 +3,9 @@
 // create specification it was made from), one row per record (its bytes, a version and one
 // column per key holding the key's value) and the record locks of every handle of every
 // process. Each key column has an index whose entries end in the row id, so records of equal
-// key value keep their order of insertion and each positioning is one indexed query. The
+// key value keep their order of insertion and each positioning is one indexed query; next and
+// previous read a few records ahead in that query, and answer from them while no connection of
+// any process has committed since (record_file.cpp tells how that is known). The
 // statements are prepared once per connection; every change is one transaction in the file's
 // write-ahead journal, so a killed process loses at most the change in flight.
 

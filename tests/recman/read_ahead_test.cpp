@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,53 @@ TEST_P(ReadAhead, AChangeBetweenTwoGetsAlongThePathIsSeen) {
     EXPECT_EQ(g.status, kEndOfFile);
     EXPECT_EQ(seen, after);
     EXPECT_EQ(scan.close(), kOk);
+}
+
+// How another process puts a new file under the scanned one's name.
+enum class Replacement { kCreatedInPlace, kRenamedOver };
+
+class ReadAheadReplaced : public ReadAhead {};
+
+TEST_F(ReadAheadReplaced, AFileReplacedBetweenTwoGetsAlongThePathAnswers3006) {
+    for (Replacement how : {Replacement::kCreatedInPlace, Replacement::kRenamedOver}) {
+        SCOPED_TRACE(how == Replacement::kCreatedInPlace ? "created in place" : "renamed over");
+        Child child([&](const Child::Channel& ch) {
+            if (ch.receive() != 'g')
+                return 10;
+            runtime::Runtime rt{runtime::PathMapper{root_}};
+            add_record_manager(rt);
+            Handle h(rt);
+            if (how == Replacement::kCreatedInPlace) {
+                if (h.create(win(kFile), testing::small_spec()) != kOk)
+                    return 11;
+            } else {
+                if (h.create(win("other.dat"), testing::small_spec()) != kOk)
+                    return 12;
+                std::filesystem::rename(root_ / "C" / "data" / "other.dat",
+                                        root_ / "C" / "data" / kFile);
+            }
+            ch.send('D');
+            return 0;
+        });
+        ASSERT_TRUE(child.started());
+        Handle scan(*rt_);
+        ASSERT_EQ(scan.open(win(kFile)), kOk);
+        ASSERT_EQ(scan.get(kGetFirst).status, kOk);
+        for (std::size_t i = 1; i <= kStepsBefore; ++i)
+            ASSERT_EQ(scan.get(kGetNext).status, kOk);
+        child.send('g');
+        ASSERT_EQ(child.receive(), 'D');
+        EXPECT_EQ(child.wait(), 0);
+        EXPECT_EQ(scan.get(kGetNext).status, kFileReplaced);
+        EXPECT_EQ(scan.get(kGetNext).status, kFileNotOpen);
+        // The next round scans a file of records again.
+        Handle fill(*rt_);
+        ASSERT_EQ(fill.create(win(kFile), testing::small_spec()), kOk);
+        ASSERT_EQ(fill.open(win(kFile)), kOk);
+        for (const std::string& r : records_)
+            ASSERT_EQ(fill.insert(r), kOk);
+        ASSERT_EQ(fill.close(), kOk);
+    }
 }
 
 std::string name_of(const ::testing::TestParamInfo<Case>& info) {
