@@ -33,9 +33,11 @@ constexpr int kOpenAttempts = 8;
 constexpr int kCheckpointPages = 16384;
 constexpr sqlite3_int64 kJournalSizeLimit = 64 * 1024 * 1024;
 // Pages kept in memory by a connection (in KiB, as SQLite counts a negative size), and the part
-// of the file read through a memory mapping.
+// of the file read through a memory mapping: none. Through a mapping SQLite looks every page
+// asked for up in the journal's index first, even one it holds, and that costs more the longer
+// the journal is; through the page cache a page held is found at once.
 constexpr int kCacheKib = 65536;
-constexpr sqlite3_int64 kMmapBytes = 256 * 1024 * 1024;
+constexpr sqlite3_int64 kMmapBytes = 0;
 
 // How often a change is tried again after dropping the lock of a process that died.
 constexpr int kStaleLockRetries = 8;
