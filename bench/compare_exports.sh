@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The four exports of two builds side by side, in one run: lines per second of FQMZT10A (every
 # file of the credit base), FQMZT11A, FQMZT12A and FQMZT13A, each program run by `coopmod run` on
-# a demo installation of each build made with the same seed, the two builds taking turns in
-# every round; the median of the rounds. Also says whether both builds wrote the same bytes.
+# a copy of one demo installation made by the new build, so both builds read the same data, the
+# two builds taking turns in every round; the median of the rounds. Also says whether both
+# builds wrote the same bytes (a build that mends a row writes other bytes for it).
 #
 # Usage: bench/compare_exports.sh BASE_BUILD NEW_BUILD [--members N[,N...]] [--rounds R]
 #                                 [--work DIR]
@@ -13,7 +14,7 @@
 set -euo pipefail
 
 usage() {
-    sed -n '7,12p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '8,13p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
 }
 
@@ -76,11 +77,10 @@ printf '%-9s %8s %9s %14s %14s %7s %6s\n' program members lines "base lines/s" "
     new/base same
 IFS=, read -r -a sizes <<< "$members"
 for size in "${sizes[@]}"; do
-    for side in base new; do
-        echo "making the demo installation of $size members with the $side build..." >&2
-        mkdir -p "$work/$side"
-        "${exe[$side]}" demo --root "$work/$side/$size" --members "$size" > /dev/null
-    done
+    echo "making the demo installation of $size members with the new build..." >&2
+    mkdir -p "$work/base" "$work/new"
+    "${exe[new]}" demo --root "$work/new/$size" --members "$size" > /dev/null
+    cp -a "$work/new/$size" "$work/base/$size"
     for program in "${programs[@]}"; do
         declare -A times=([base]="" [new]="")
         declare -A lines=()
