@@ -29,9 +29,9 @@
 #include "abi/system.h"
 #include "common/context_area.h"
 #include "common/packed.h"
+#include "demo/demo_generator.h"
 #include "recman/file_layout.h"
 #include "recman/record_file.h"
-#include "suite/demo_generator.h"
 #include "suite/installation.h"
 #include "suite/layouts/contribution_account_record.h"
 #include "suite/layouts/member_record.h"
@@ -84,13 +84,13 @@ Installation& installation(std::size_t members) {
         fs::remove_all(slot->root);
         slot->rt = make_runtime(slot->root);
         suite::init_installation(*slot->rt);
-        suite::write_demo_data(slot->rt->paths(), suite::DemoOptions{members, 1});
+        demo::write_demo_data(slot->rt->paths(), demo::DemoOptions{members, 1});
         common::ContextArea a = slot->ctx.area();
-        common::move_text(a.cooperative(), suite::kDemoCooperative);
+        common::move_text(a.cooperative(), demo::kDemoCooperative);
         common::move_text(a.drive(), "C");
         common::move_text(a.user_code(), kDemoUser);
-        common::move_text(a.process_date(), suite::kDemoDate);
-        common::move_text(a.second_date(), suite::kDemoDate);
+        common::move_text(a.process_date(), demo::kDemoDate);
+        common::move_text(a.second_date(), demo::kDemoDate);
         common::move_text(a.path_mode(), kFirstPathMode);
         common::move_text(a.error_flag(), "0");
     }
@@ -149,7 +149,7 @@ std::size_t run_program(Installation& in, const char* program, const char* file)
 std::size_t run_credit_base(Installation& in) {
     for (const auto& entry : fs::directory_iterator(export_folder(in)))
         fs::remove(entry.path());
-    const std::string date(suite::kDemoDate);
+    const std::string date(demo::kDemoDate);
     std::string period_start = date.substr(0, 6) + "01", report = date, due = date;
     std::vector<std::string> names;
     for (std::size_t width : kCreditBaseNameWidths)
@@ -208,7 +208,7 @@ std::size_t roster_floor(Installation& in, const std::vector<std::string>& lines
     };
     write();  // the title
     Walk m(members, 1), a(accounts, 0);
-    const std::string coop(suite::kDemoCooperative);
+    const std::string coop(demo::kDemoCooperative);
     for (bool ok = m.start(coop + std::string(35, '0'));
          ok && field(member::kCooperative, m.record) == coop; ok = m.next()) {
         if (field(member::kWithdrawalDate, m.record) != "00000000" ||
@@ -247,7 +247,7 @@ std::size_t deposits_floor(Installation& in, const std::vector<std::string>& lin
     write();
     Walk acc(accounts, 0), by_first(members, 4), by_second(members, 5), prod(products, 0),
         k(kinds, 0);
-    const std::string coop(suite::kDemoCooperative);
+    const std::string coop(demo::kDemoCooperative);
     for (bool ok = acc.start(coop + std::string(17, '0'));
          ok && field(account::kCooperative, acc.record) == coop; ok = acc.next()) {
         if (common::packed::read(account::kBalance.in(common::ConstField{acc.record})) == 0 ||
@@ -307,8 +307,8 @@ void BM_DemoBuild(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         auto rt = make_runtime(root);
         suite::init_installation(*rt);
-        suite::write_demo_data(rt->paths(),
-                               suite::DemoOptions{static_cast<std::size_t>(state.range(0)), 1});
+        demo::write_demo_data(rt->paths(),
+                              demo::DemoOptions{static_cast<std::size_t>(state.range(0)), 1});
         const std::chrono::duration<double> d = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(d.count());
     }

@@ -19,8 +19,8 @@
 #include "cli/run_outcome.h"
 #include "cli/written_files.h"
 #include "common/context_area.h"
+#include "demo/demo_generator.h"
 #include "exports/export_names.h"
-#include "suite/demo_generator.h"
 #include "suite/installation.h"
 #include "suite/report_log.h"
 
@@ -41,8 +41,8 @@ constexpr std::array<std::string_view, 4> kExportPrograms{"FQMZT10A", "FQMZT11A"
 
 struct DemoCommandOptions {
     std::string root = default_root().string();
-    std::size_t members = suite::DemoOptions{}.members;
-    std::uint64_t seed = suite::DemoOptions{}.seed;
+    std::size_t members = demo::DemoOptions{}.members;
+    std::uint64_t seed = demo::DemoOptions{}.seed;
 };
 
 struct DemoError {
@@ -73,26 +73,26 @@ int run_demo(const DemoCommandOptions& o) {
         clear_root(root);
         auto rt = make_runtime(root);
         suite::init_installation(*rt);
-        suite::DemoReport data;
+        demo::DemoReport data;
         {
             ProgressMeter meter;
-            suite::DemoProgress progress;
+            demo::DemoProgress progress;
             if (meter.shown())
                 progress = [&meter, &o](std::size_t records) {
                     if (meter.due())
                         meter.update("the data of " + std::to_string(o.members) +
                                      " members: " + std::to_string(records) + " records made");
                 };
-            data = suite::write_demo_data(rt->paths(), suite::DemoOptions{o.members, o.seed},
-                                          progress);
+            data =
+                demo::write_demo_data(rt->paths(), demo::DemoOptions{o.members, o.seed}, progress);
         }
         std::cout << "installation at " << root.string() << "\n";
         for (const auto& [routine, count] : data.written)
             std::cout << routine << ": " << count << " records\n";
 
         ContextOptions context;
-        context.cooperative = std::string(suite::kDemoCooperative);
-        context.process_date = std::string(suite::kDemoDate);
+        context.cooperative = std::string(demo::kDemoCooperative);
+        context.process_date = std::string(demo::kDemoDate);
         const auto folder = rt->paths().map(exports::export_name(context.drive[0], ""));
         const WrittenFiles written(folder.value_or(std::filesystem::path{}));
         int outcome = kNormalEnd;

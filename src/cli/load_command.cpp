@@ -7,7 +7,7 @@
 
 #include "abi/system.h"
 #include "cli/progress_meter.h"
-#include "suite/loader.h"
+#include "loader/loader.h"
 
 namespace coopmod::cli {
 
@@ -22,19 +22,19 @@ int run_load(const LoadOptions& o) {
     try {
         auto rt = make_runtime(o.root);
         ProgressMeter meter;
-        suite::LoadProgress progress;
+        loader::LoadProgress progress;
         if (meter.shown())
             progress = [&meter](std::size_t records) {
                 if (meter.due())
                     meter.update(std::to_string(records) + " records loaded");
             };
-        const suite::LoadResult result = suite::load_file(*rt, o.file, progress);
+        const loader::LoadResult result = loader::load_file(*rt, o.file, progress);
         meter.clear();
         if (!result.ok) {
             std::cerr << "coopmod load: " << o.file << ": " << result.error << "\n";
             return 1;
         }
-        for (const suite::LoadedRoutine& r : result.loaded) {
+        for (const loader::LoadedRoutine& r : result.loaded) {
             std::cout << r.routine << ": " << r.records << " records loaded";
             if (r.already_present > 0)
                 std::cout << " (" << r.already_present << " of them already in the installation)";

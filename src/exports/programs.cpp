@@ -1,7 +1,7 @@
 #include "exports/programs.h"
 
-#include "exports/fqmzt10a.h"
-#include "exports/fqmzt11a.h"
+#include "exports/fqmzt10a/program.h"
+#include "exports/fqmzt11a/program.h"
 #include "exports/fqmzt12a.h"
 #include "exports/fqmzt13a.h"
 

@@ -4,9 +4,9 @@
 #include <sstream>
 
 #include "abi_installation.h"
+#include "loader/loader.h"
 #include "recman/damaged_index.h"
 #include "recman/status.h"
-#include "suite/loader.h"
 
 namespace coopmod::abi_testing {
 namespace {
@@ -25,7 +25,7 @@ class ExportEntryPoints : public AbiInstallation {
     void SetUp() override {
         AbiInstallation::SetUp();
         auto rt = make_runtime(root_);
-        const suite::LoadResult r = suite::load_file(*rt, kExamples / "cooperative.json");
+        const loader::LoadResult r = loader::load_file(*rt, kExamples / "cooperative.json");
         ASSERT_TRUE(r.ok) << r.error;
     }
 };

@@ -24,7 +24,7 @@ class ExampleInstallation : public ExportFixture {
   protected:
     void SetUp() override {
         ExportFixture::SetUp();
-        const suite::LoadResult r = suite::load_file(*rt_, kExamples / "cooperative.json");
+        const loader::LoadResult r = loader::load_file(*rt_, kExamples / "cooperative.json");
         ASSERT_TRUE(r.ok) << r.error;
     }
 };

@@ -16,9 +16,9 @@
 
 #include "abi/system.h"
 #include "common/context_area.h"
+#include "loader/loader.h"
 #include "runtime/runtime.h"
 #include "suite/installation.h"
-#include "suite/loader.h"
 #include "suite/record_routine.h"
 #include "suite/routine_table.h"
 #include "suite/temp_root.h"
@@ -101,7 +101,7 @@ class ExportFixture : public ::testing::Test {
 
     // Loads suite records given by routine and field name.
     void load(const json& records) {
-        const suite::LoadResult r = suite::load_records(*rt_, records.dump());
+        const loader::LoadResult r = loader::load_records(*rt_, records.dump());
         ASSERT_TRUE(r.ok) << r.error;
     }
 

@@ -19,9 +19,9 @@
 #include "abi/system.h"
 #include "common/clock.h"
 #include "common/context_area.h"
+#include "demo/demo_generator.h"
 #include "recman/child_process.h"
 #include "runtime/runtime.h"
-#include "suite/demo_generator.h"
 #include "suite/installation.h"
 #include "suite/record_routine.h"
 #include "suite/routine_table.h"
@@ -45,11 +45,11 @@ inline constexpr char kGoOn = 'g';
 // dates and the seven name fields it fills.
 struct ExportRun {
     std::string program;
-    std::string process_date = std::string(suite::kDemoDate);
+    std::string process_date = std::string(demo::kDemoDate);
     std::string user = "CAJERO01";
     std::string period_start = "20251101";
-    std::string report_date = std::string(suite::kDemoDate);
-    std::string due_date = std::string(suite::kDemoDate);
+    std::string report_date = std::string(demo::kDemoDate);
+    std::string due_date = std::string(demo::kDemoDate);
     // The routine a paused run stops in front of.
     std::string paused_routine;
 };
@@ -62,7 +62,7 @@ inline std::int32_t run_export(runtime::Runtime& rt, const ExportRun& run,
                                std::vector<std::string>* names = nullptr) {
     common::ContextBuffer ctx;
     const common::ContextArea a = ctx.area();
-    common::move_text(a.cooperative(), suite::kDemoCooperative);
+    common::move_text(a.cooperative(), demo::kDemoCooperative);
     common::move_text(a.drive(), "C");
     common::move_text(a.error_flag(), "0");
     common::move_text(a.message_number(), "000000000");
@@ -127,7 +127,7 @@ class ExportProcesses : public ::testing::Test {
         installation_ = new suite::testing::TempRoot;
         auto rt = make_runtime(root());
         suite::init_installation(*rt);
-        suite::write_demo_data(rt->paths(), suite::DemoOptions{kDemoMembers, 1});
+        demo::write_demo_data(rt->paths(), demo::DemoOptions{kDemoMembers, 1});
     }
     static void TearDownTestSuite() {
         single_runs_.clear();
@@ -220,8 +220,7 @@ class ExportProcesses : public ::testing::Test {
     // A clock that stands still at one time of day, as two runs started in the same hundredth
     // of a second read it.
     static std::unique_ptr<common::Clock> standing_clock() {
-        auto clock =
-            std::make_unique<common::FixedClock>(std::string(suite::kDemoDate), "10300000");
+        auto clock = std::make_unique<common::FixedClock>(std::string(demo::kDemoDate), "10300000");
         clock->set_advance(false);
         return clock;
     }

@@ -7,16 +7,19 @@
 #include "common/context_area.h"
 #include "common/display.h"
 #include "common/packed.h"
+#include "loader/loader.h"
 #include "recman/btrv_routine.h"
 #include "suite/day_count_routine.h"
 #include "suite/layouts/instalment_record.h"
 #include "suite/layouts/instalment_table.h"
 #include "suite/layouts/loan_record.h"
-#include "suite/loader.h"
 #include "suite/routine_table.h"
 #include "temp_root.h"
 
 namespace coopmod::suite {
+
+using loader::load_records;
+using loader::LoadResult;
 namespace {
 
 using common::ConstField;

@@ -6,12 +6,17 @@
 #include <set>
 #include <sstream>
 
+#include "loader/json_document.h"
+#include "loader/loader.h"
 #include "recman/btrv_routine.h"
-#include "suite/json_document.h"
-#include "suite/loader.h"
 #include "temp_root.h"
 
 namespace coopmod::suite {
+
+using loader::JsonValue;
+using loader::load_records;
+using loader::LoadResult;
+using loader::parse_json;
 namespace {
 
 const std::filesystem::path kEveryRecord =
