@@ -1,6 +1,8 @@
 #include "exports/work_file_name.h"
 
-#include <cstdio>
+#include <algorithm>
+
+#include "common/display.h"
 
 namespace coopmod::exports {
 
@@ -11,29 +13,26 @@ constexpr long kHundredthsPerMinute = 60 * kHundredthsPerSecond;
 constexpr long kHundredthsPerHour = 60 * kHundredthsPerMinute;
 constexpr long kHundredthsPerDay = 24 * kHundredthsPerHour;
 constexpr std::size_t kTimeWidth = 8;
-
-// Two digits of the time from `at`; a character that is no digit counts as 0.
-long pair_at(std::string_view time, std::size_t at) {
-    long value = 0;
-    for (std::size_t i = at; i < at + 2; ++i) {
-        const char c = i < time.size() ? time[i] : '0';
-        value = value * 10 + (c >= '0' && c <= '9' ? c - '0' : 0);
-    }
-    return value;
-}
+constexpr std::size_t kPairWidth = 2;
 
 }  // namespace
 
 std::string next_hundredth(std::string_view time) {
-    const long now = pair_at(time, 0) * kHundredthsPerHour +
-                     pair_at(time, 2) * kHundredthsPerMinute +
-                     pair_at(time, 4) * kHundredthsPerSecond + pair_at(time, 6);
+    // A time cut short counts its missing digits as 0.
+    std::string hhmmsscc{time.substr(0, std::min(time.size(), kTimeWidth))};
+    hhmmsscc.resize(kTimeWidth, '0');
+    const auto pair = [&](std::size_t at) {
+        return static_cast<long>(
+            common::display::read_unsigned(common::ConstField{hhmmsscc.data() + at, kPairWidth}));
+    };
+    const long now = pair(0) * kHundredthsPerHour + pair(2) * kHundredthsPerMinute +
+                     pair(4) * kHundredthsPerSecond + pair(6);
     const long next = (now + 1) % kHundredthsPerDay;
-    char text[kTimeWidth + 1];
-    std::snprintf(text, sizeof text, "%02ld%02ld%02ld%02ld", next / kHundredthsPerHour,
-                  next / kHundredthsPerMinute % 60, next / kHundredthsPerSecond % 60,
-                  next % kHundredthsPerSecond);
-    return text;
+    using common::display::unsigned_text;
+    return unsigned_text(next / kHundredthsPerHour, kPairWidth) +
+           unsigned_text(next / kHundredthsPerMinute % 60, kPairWidth) +
+           unsigned_text(next / kHundredthsPerSecond % 60, kPairWidth) +
+           unsigned_text(next % kHundredthsPerSecond, kPairWidth);
 }
 
 std::string reserve_work_name(runtime::Runtime& rt, filehandler::File& file, std::string_view time,

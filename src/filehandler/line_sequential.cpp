@@ -77,18 +77,31 @@ pid_t owner_in(std::string_view owner_part) {
     return error == std::errc{} ? owner : 0;
 }
 
+// What a temporary name holds: the name of the file written and its writer's process id; an
+// owner of 0 when `entry` is no temporary name.
+struct TemporaryParts {
+    std::string_view file;
+    pid_t owner = 0;
+};
+
+TemporaryParts temporary_parts(std::string_view entry) {
+    if (entry.size() < 1 + kTemporaryEnd.size() || entry.front() != kTemporaryStart ||
+        !entry.ends_with(kTemporaryEnd))
+        return {};
+    entry.remove_prefix(1);
+    entry.remove_suffix(kTemporaryEnd.size());
+    // The owner's part holds no kOwnerStart, so the last one starts it.
+    const std::size_t owner_start = entry.rfind(kOwnerStart);
+    if (owner_start == std::string_view::npos || owner_start == 0)
+        return {};
+    return {entry.substr(0, owner_start), owner_in(entry.substr(owner_start + 1))};
+}
+
 // The writer's process id when `entry` is a temporary name of the file `file` (its name
 // compared without regard to letter case, as the installation's names are), else 0.
 pid_t temporary_owner(std::string_view entry, std::string_view file) {
-    if (entry.size() < 1 + file.size() + 1 + kTemporaryEnd.size() ||
-        entry.front() != kTemporaryStart || !entry.ends_with(kTemporaryEnd))
-        return 0;
-    entry.remove_prefix(1);
-    entry.remove_suffix(kTemporaryEnd.size());
-    if (!common::equal_ignoring_case(entry.substr(0, file.size()), file) ||
-        entry.size() == file.size() || entry[file.size()] != kOwnerStart)
-        return 0;
-    return owner_in(entry.substr(file.size() + 1));
+    const TemporaryParts parts = temporary_parts(entry);
+    return parts.owner > 0 && common::equal_ignoring_case(parts.file, file) ? parts.owner : 0;
 }
 
 bool process_exists(pid_t pid) {
@@ -188,14 +201,7 @@ bool decode_line(std::string_view line, common::Field record) {
 }
 
 bool is_temporary_name(std::string_view file) {
-    if (file.size() < 1 + kTemporaryEnd.size() || file.front() != kTemporaryStart ||
-        !file.ends_with(kTemporaryEnd))
-        return false;
-    file.remove_prefix(1);
-    file.remove_suffix(kTemporaryEnd.size());
-    const std::size_t owner_start = file.rfind(kOwnerStart);
-    return owner_start != std::string_view::npos && owner_start > 0 &&
-           owner_in(file.substr(owner_start + 1)) > 0;
+    return temporary_parts(file).owner > 0;
 }
 
 std::string_view create_new_file(const std::filesystem::path& path) {
