@@ -47,8 +47,9 @@ void ExportProgress::watch() {
 std::string ExportProgress::look() {
     std::uintmax_t all = 0;
     std::optional<std::filesystem::path> grown;
-    for (const std::filesystem::path& f : before_.since()) {
-        Counted& c = files_[f];
+    for (const WrittenFiles::Growing& g : before_.growing()) {
+        const std::filesystem::path& f = g.bytes;
+        Counted& c = files_[g.name];
         std::error_code ec;
         const std::uintmax_t size = std::filesystem::file_size(f, ec);
         if (ec)
@@ -72,7 +73,7 @@ std::string ExportProgress::look() {
                 c.counted += static_cast<std::uintmax_t>(got);
                 left -= static_cast<std::uintmax_t>(got);
             }
-            grown = f;
+            grown = g.name;
         }
         all += c.lines;
     }

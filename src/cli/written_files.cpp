@@ -37,6 +37,24 @@ std::vector<std::filesystem::path> WrittenFiles::since() const {
     return written;
 }
 
+std::vector<WrittenFiles::Growing> WrittenFiles::growing() const {
+    std::map<std::filesystem::path, std::filesystem::path> files;
+    for (const auto& f : since())
+        files.emplace(f, f);
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        const std::string_view target = filehandler::own_temporary_target(entry);
+        if (!target.empty())
+            files[folder_ / target] = it->path();
+    }
+    std::vector<Growing> growing;
+    for (auto& [name, bytes] : files)
+        growing.push_back(Growing{name, bytes});
+    return growing;
+}
+
 void WrittenFiles::print(std::ostream& out) const {
     for (const auto& f : since()) {
         std::ifstream in(f, std::ios::binary);

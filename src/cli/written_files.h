@@ -18,6 +18,16 @@ class WrittenFiles {
     // The files that appeared or changed since, by name.
     std::vector<std::filesystem::path> since() const;
 
+    // A file of the run's: the name it has or takes at its close, and the file that holds its
+    // bytes now (the same, or its temporary while this process still writes it).
+    struct Growing {
+        std::filesystem::path name;
+        std::filesystem::path bytes;
+    };
+    // The files written since and those this process is writing, by name: what a run's
+    // progress counts while its files are still open.
+    std::vector<Growing> growing() const;
+
     // Prints one line per file written: its path and its number of lines.
     void print(std::ostream& out) const;
 

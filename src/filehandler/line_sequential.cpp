@@ -204,6 +204,11 @@ bool is_temporary_name(std::string_view file) {
     return temporary_parts(file).owner > 0;
 }
 
+std::string_view own_temporary_target(std::string_view entry) {
+    const TemporaryParts parts = temporary_parts(entry);
+    return parts.owner == ::getpid() ? parts.file : std::string_view{};
+}
+
 std::string_view create_new_file(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
     if (fd < 0)

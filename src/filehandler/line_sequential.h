@@ -40,6 +40,10 @@ bool decode_line(std::string_view line, common::Field record);
 // under a temporary name, or left by a writer that was killed.
 bool is_temporary_name(std::string_view file);
 
+// The name of the file that `entry`, a temporary name of a file this process is writing,
+// takes when it is closed; empty when `entry` is no temporary name of this process's.
+std::string_view own_temporary_target(std::string_view entry);
+
 // Creates an empty file under a name that no file has yet and closes it; the file status ("00",
 // "92" when a file has that name).
 std::string_view create_new_file(const std::filesystem::path& path);

@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "command_fixture.h"
+#include "filehandler/file_status.h"
+#include "filehandler/line_sequential.h"
 
 namespace coopmod::cli::testing {
 namespace {
@@ -34,6 +36,33 @@ TEST_F(WrittenFilesTest, ListsTheFilesNewOrChangedButNoneBeingWritten) {
     written.print(out);
     EXPECT_EQ(out.str(), "wrote " + (dir / "Changed.txt").string() + " (2 lines)\nwrote " +
                              (dir / "New.txt").string() + " (1 lines)\n");
+}
+
+// What the progress of a run counts: the files it wrote since, and those it is writing under a
+// temporary name, each under the name it will take; another run's temporary is not counted.
+TEST_F(WrittenFilesTest, GrowingFilesAreThoseWrittenAndThoseThisProcessIsWriting) {
+    write("Done.txt", "a|\r\n");
+    const WrittenFiles written(dir);
+    write("Done.txt", "a|\r\nb|\r\n");
+    write(".Other.txt.4321-1.tmp", "d|\r\n");
+    std::string_view status;
+    auto open = filehandler::LineSequentialFile::open_output(dir / "Open.txt", status);
+    ASSERT_NE(open, nullptr);
+    ASSERT_EQ(open->write(common::ConstField{"c|", 2}), filehandler::file_status::kDone);
+
+    const std::vector<WrittenFiles::Growing> growing = written.growing();
+    ASSERT_EQ(growing.size(), 2u);
+    EXPECT_EQ(growing[0].name, dir / "Done.txt");
+    EXPECT_EQ(growing[0].bytes, dir / "Done.txt");
+    EXPECT_EQ(growing[1].name, dir / "Open.txt");
+    EXPECT_TRUE(filehandler::is_temporary_name(growing[1].bytes.filename().string()))
+        << growing[1].bytes;
+
+    ASSERT_EQ(open->close(), filehandler::file_status::kDone);
+    const std::vector<WrittenFiles::Growing> closed = written.growing();
+    ASSERT_EQ(closed.size(), 2u);
+    EXPECT_EQ(closed[1].name, dir / "Open.txt");
+    EXPECT_EQ(closed[1].bytes, dir / "Open.txt");
 }
 
 }  // namespace
