@@ -6,7 +6,6 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -106,20 +105,13 @@ int run_demo(const DemoCommandOptions& o) {
             if (program == kCreditBaseExport)
                 credit_base.append_to(args);
             const std::size_t reported = suite::reported_troubles(*rt).size();
-            std::optional<std::int32_t> ended;
-            {
-                const ExportProgress progress(folder.value_or(std::filesystem::path{}));
-                try {
-                    rt->call(program, args);
-                } catch (const runtime::RunEnded& end) {
-                    ended = end.code;
-                }
-            }
+            const ProgramEnd end =
+                call_with_progress(*rt, program, args, folder.value_or(std::filesystem::path{}));
             const auto troubles =
                 std::span<const suite::RunTrouble>(suite::reported_troubles(*rt)).subspan(reported);
             outcome = std::max(
                 outcome, run_outcome(std::cerr, "coopmod demo: " + std::string(program) + ": ",
-                                     troubles, ended));
+                                     troubles, end.ended));
         }
         written.print(std::cout);
         return outcome;

@@ -87,4 +87,16 @@ std::string ExportProgress::look() {
     return text + std::to_string(all) + " lines in " + std::to_string(files_.size()) + " files";
 }
 
+ProgramEnd call_with_progress(runtime::Runtime& rt, std::string_view program, runtime::Args args,
+                              const std::filesystem::path& folder) {
+    const ExportProgress progress(folder);
+    ProgramEnd end;
+    try {
+        end.return_code = rt.call(program, args);
+    } catch (const runtime::RunEnded& e) {
+        end.ended = e.code;
+    }
+    return end;
+}
+
 }  // namespace coopmod::cli

@@ -8,11 +8,13 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "cli/progress_meter.h"
 #include "cli/written_files.h"
+#include "runtime/runtime.h"
 
 namespace coopmod::cli {
 
@@ -46,5 +48,17 @@ class ExportProgress {
     bool stop_ = false;
     std::thread thread_;
 };
+
+// How a call of a program ended: its return code when it returned, or the code the run was
+// ended with.
+struct ProgramEnd {
+    std::int32_t return_code = 0;
+    std::optional<std::int32_t> ended;
+};
+
+// Calls `program` with `args`, showing meanwhile the progress of the files it writes in the
+// export folder `folder`.
+ProgramEnd call_with_progress(runtime::Runtime& rt, std::string_view program, runtime::Args args,
+                              const std::filesystem::path& folder);
 
 }  // namespace coopmod::cli

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,23 +73,15 @@ int run_program(const RunOptions& o) {
         // A program that returns has done its steps, whatever its return code (that of its last
         // call by name); what the suite's routines reported on the way says whether it stopped
         // or failed.
-        std::optional<std::int32_t> ended;
-        std::int32_t rc = 0;
-        {
-            const ExportProgress progress(folder.value_or(std::filesystem::path{}));
-            try {
-                rc = rt->call(o.program, args);
-            } catch (const runtime::RunEnded& end) {
-                ended = end.code;
-            }
-        }
+        const ProgramEnd end =
+            call_with_progress(*rt, o.program, args, folder.value_or(std::filesystem::path{}));
         written.print(std::cout);
         if (credit_base)
             credit_base_args.print_names(std::cout);
-        if (!ended)
-            std::cout << o.program << " returned with return code " << rc << "\n";
+        if (!end.ended)
+            std::cout << o.program << " returned with return code " << end.return_code << "\n";
         return run_outcome(std::cerr, "coopmod run: " + o.program + ": ",
-                           suite::reported_troubles(*rt), ended);
+                           suite::reported_troubles(*rt), end.ended);
     } catch (const std::exception& e) {
         std::cerr << "coopmod run: " << o.program << ": " << e.what() << "\n";
         return kNotRun;
