@@ -18,8 +18,6 @@ constexpr std::string_view kRecordManager = "_BTRV";
 constexpr std::int16_t kWorkFilePageSize = 4096;
 // No file flags and no key flags: one key, unique, never changed by a rewrite.
 constexpr std::int16_t kWorkFileFlags = 0;
-// The key number of a create that replaces a file of the same name, and of every other call.
-constexpr std::int16_t kPrimaryKey = 0;
 
 std::vector<char> create_spec(KeyLayout layout) {
     recman::FileLayout file;
@@ -104,9 +102,11 @@ std::unique_ptr<RecordManagerFile> RecordManagerFile::open(runtime::Runtime& rt,
         return nullptr;
     }
     std::unique_ptr<RecordManagerFile> f(new RecordManagerFile(name, layout));
-    // No owner name: an empty data buffer.
-    const std::int16_t rm =
-        f->call(rt, recman::kOpen, {f->record_.data(), 0}, {f->name_.data(), f->name_.size()});
+    // No owner name: an empty data buffer. A work file belongs to the run that made it, under a
+    // name of its own: it is opened for this handle alone, which spares every operation the
+    // locks that other users of a file would need.
+    const std::int16_t rm = f->call(rt, recman::kOpen, {f->record_.data(), 0},
+                                    {f->name_.data(), f->name_.size()}, recman::kOpenExclusive);
     status = file_status_of(rm);
     if (rm != recman::kOk)
         return nullptr;
@@ -114,13 +114,14 @@ std::unique_ptr<RecordManagerFile> RecordManagerFile::open(runtime::Runtime& rt,
 }
 
 std::int16_t RecordManagerFile::call(runtime::Runtime& rt, std::int16_t operation,
-                                     common::Field data, common::Field key) {
+                                     common::Field data, common::Field key,
+                                     std::int16_t key_number_value) {
     using common::binary::put16;
     std::array<char, 2> op, status, length, key_number;
     put16(op, operation);
     put16(status, recman::kOk);
     put16(length, static_cast<std::int16_t>(data.size()));
-    put16(key_number, kPrimaryKey);
+    put16(key_number, key_number_value);
     rt.call(kRecordManager,
             {op, status, position_block_, data, length, key, key_number, rm_text_, rm_word_});
     return common::binary::get16(common::Field{status});

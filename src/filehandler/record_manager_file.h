@@ -61,9 +61,11 @@ class RecordManagerFile {
     };
 
     RecordManagerFile(std::string_view name, KeyLayout layout);
-    // One call of the record manager; returns its status.
+    // One call of the record manager; returns its status. The key number is the primary key's,
+    // 0, which for a create also means that a file of the same name is replaced; for an open it
+    // is the open mode.
     std::int16_t call(runtime::Runtime& rt, std::int16_t operation, common::Field data,
-                      common::Field key);
+                      common::Field key, std::int16_t key_number = 0);
     // The key part of a record.
     std::string_view key_of(common::ConstField record) const;
 

@@ -30,6 +30,9 @@ inline constexpr std::int16_t kLockSingleWait = 100;
 inline constexpr std::int16_t kLockSingleNoWait = 200;
 
 // The open mode travels in the key number of an open. Every mode the programs use (0, -1, -2)
-// opens the file for reading and writing: the tables are written under each of them.
+// opens the file for reading and writing: the tables are written under each of them. Mode -4
+// opens it for reading and writing by this handle alone: until its close, a handle of this
+// process or of another cannot use the file, and answers 84 after the wait for a busy file.
+inline constexpr std::int16_t kOpenExclusive = -4;
 
 }  // namespace coopmod::recman

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 namespace coopmod::recman {
 
@@ -395,9 +396,9 @@ Status RecordFile::place(const std::filesystem::path& temp, const std::filesyste
     return ::rename(temp.c_str(), path.c_str()) == 0 ? kOk : kIoError;
 }
 
-Status RecordFile::open(const std::filesystem::path& path) {
+Status RecordFile::open(const std::filesystem::path& path, bool exclusive) {
     for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
-        const Status s = connect(path);
+        const Status s = connect(path, exclusive);
         if (s != kFileReplaced)
             return s;
     }
@@ -414,7 +415,7 @@ bool RecordFile::same_generation() {
            sqlite3_column_int64(schema_version_, 0) == generation_;
 }
 
-Status RecordFile::connect(const std::filesystem::path& path) {
+Status RecordFile::connect(const std::filesystem::path& path, bool exclusive) {
     close();
     struct stat st;
     if (::stat(path.c_str(), &st) != 0)
@@ -432,6 +433,14 @@ Status RecordFile::connect(const std::filesystem::path& path) {
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyWaitMs);
+    // Held from the first read to the close: no other connection reads or writes the file, so
+    // no transaction takes or drops a lock, and the journal's index lives in this process's
+    // memory instead of the shared -shm file, since that is asked for before the first read.
+    exclusive_ = exclusive;
+    if (exclusive && !exec(db_, "PRAGMA locking_mode = EXCLUSIVE")) {
+        close();
+        return kIoError;
+    }
     // Statements are prepared only here (and the positionings at their first use, checked
     // there): SQLite prepares one again by itself only when the file's schema changed, which
     // means the file was replaced, and that preparation is refused.
@@ -599,8 +608,12 @@ void RecordFile::close(bool foreign_name) {
     begin_ = commit_ = rollback_ = lock_ = holder_ = drop_stale_ = unlock_ = nullptr;
     schema_version_ = nullptr;
     preparing_ = false;
+    exclusive_ = false;
     main_file_ = nullptr;
     ahead_.count = ahead_.served = 0;
+    answers_.snapshot = 0;
+    for (Remembered& slot : answers_.slots)
+        slot.snapshot = 0;
     if (foreign_name) {
         // The journal files under the name belong to the file that now bears it.
         int persist = 1;
@@ -677,6 +690,9 @@ Status RecordFile::seek(std::size_t key, Seek seek, const char* value, std::int6
     Status answer = kOk;
     if (along && serve_read_ahead(key, seek, value, after, record, found, answer))
         return answer;
+    bool rememberable = false;
+    if (!along && remembered(key, seek, value, record, found, answer, rememberable))
+        return answer;
     Status failure = kOk;
     sqlite3_stmt* st = seek_statement(key, seek, failure);
     if (st == nullptr)
@@ -697,8 +713,12 @@ Status RecordFile::seek(std::size_t key, Seek seek, const char* value, std::int6
     if (markable && !journal_mark(ahead_.mark))
         markable = false;
     const int rc = sqlite3_step(st);
-    if (rc == SQLITE_DONE)
-        return seek == Seek::kEqual ? kKeyNotFound : kEndOfFile;
+    if (rc == SQLITE_DONE) {
+        const Status none = seek == Seek::kEqual ? kKeyNotFound : kEndOfFile;
+        if (rememberable)
+            remember(none, record, found);
+        return none;
+    }
     if (rc != SQLITE_ROW)
         return fail(rc);
     const Status s = take_row(st, layout_.record_length, record, found);
@@ -713,6 +733,8 @@ Status RecordFile::seek(std::size_t key, Seek seek, const char* value, std::int6
         return kNotRecordManagerFile;
     if (markable && limit > 1)
         read_ahead(st, key, seek, limit, key_scratch_[key].data(), record, found);
+    if (rememberable)
+        remember(kOk, record, found);
     return kOk;
 }
 
@@ -756,6 +778,13 @@ constexpr std::int64_t kMaxReadAhead = 64;
 }  // namespace
 
 bool RecordFile::journal_mark(JournalMark& mark) const {
+    if (exclusive_) {
+        // Only this connection changes the file: its count of rows changed is the mark.
+        mark.fill(0);
+        const sqlite3_int64 changes = sqlite3_total_changes64(db_);
+        std::memcpy(mark.data(), &changes, sizeof changes);
+        return true;
+    }
     if (main_file_ == nullptr || main_file_->pMethods == nullptr)
         return false;
     const sqlite3_io_methods* io = main_file_->pMethods;
@@ -861,6 +890,53 @@ bool RecordFile::serve_read_ahead(std::size_t key, Seek seek, const char* value,
     ahead_.served = i + 1;
     answer = kOk;
     return true;
+}
+
+// Remembering answers. The exports look the same few records up again and again (a product,
+// an office, a catalog entry); while the journal index header is the one read before an answer
+// was read, no commit has ended since (see reading ahead), and the same get finds the same
+// record, or none, at the same row. The header is read before the statement starts its read, so
+// an answer is never held under a header newer than what it saw. Only gets outside a
+// transaction are answered so: inside one a get takes a lock with what it finds.
+
+bool RecordFile::remembered(std::size_t key, Seek seek, const char* value, std::string& record,
+                            Found& found, Status& answer, bool& rememberable) {
+    rememberable = false;
+    JournalMark now;
+    if (!sqlite3_get_autocommit(db_) || !journal_mark(now))
+        return false;
+    if (answers_.snapshot == 0 || now != answers_.mark) {
+        ++answers_.snapshot;
+        answers_.mark = now;
+    }
+    std::string& question = answers_.question;
+    question.assign(1, static_cast<char>(key));
+    question.push_back(static_cast<char>(seek));
+    if (seek != Seek::kFirst && seek != Seek::kLast)
+        question.append(value, layout_.keys[key].length);
+    answers_.slot = std::hash<std::string>{}(question) % kRememberedSlots;
+    const Remembered& held = answers_.slots[answers_.slot];
+    if (held.snapshot != answers_.snapshot || held.question != question) {
+        rememberable = true;
+        return false;
+    }
+    answer = held.status;
+    if (held.status == kOk) {
+        record.assign(held.record);
+        found = held.found;
+    }
+    ahead_.count = ahead_.served = 0;
+    return true;
+}
+
+void RecordFile::remember(Status status, const std::string& record, const Found& found) {
+    Remembered& slot = answers_.slots[answers_.slot];
+    slot.snapshot = answers_.snapshot;
+    slot.status = status;
+    slot.found = found;
+    slot.question.assign(answers_.question);
+    if (status == kOk)
+        slot.record.assign(record);
 }
 
 bool RecordFile::lies_where_sought(std::size_t key, Seek seek, const char* value,

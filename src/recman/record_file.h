@@ -74,8 +74,9 @@ class RecordFile {
 
     // Opens an existing record-manager file for reading and writing: kFileNotFound,
     // kNotRecordManagerFile, kIoError, or kRecordLocked while it is replaced again and again.
-    // Every operation of the connection answers kFileReplaced once the file was replaced.
-    Status open(const std::filesystem::path& path);
+    // Every operation of the connection answers kFileReplaced once the file was replaced. With
+    // `exclusive` no other connection can use the file until the close (kRecordLocked).
+    Status open(const std::filesystem::path& path, bool exclusive = false);
     // Closes the connection. With `foreign_name` the path now names another file or none, and
     // the journal files beside it are left alone.
     void close(bool foreign_name = false);
@@ -131,7 +132,7 @@ class RecordFile {
     static Status place(const std::filesystem::path& temp, const std::filesystem::path& path,
                         bool existed, bool replace);
     sqlite3_stmt* prepare(const std::string& sql);
-    Status connect(const std::filesystem::path& path);
+    Status connect(const std::filesystem::path& path, bool exclusive);
     static int authorize(void* file, int action, const char*, const char*, const char*,
                          const char*);
     bool same_generation();
@@ -172,6 +173,32 @@ class RecordFile {
         std::string values;   // their key values, key length each
     };
     ReadAhead ahead_;
+
+    // Answers of gets that start from a key value, or from the first or last record, all in
+    // the one snapshot of the file that `mark` names: the same get asked again while no
+    // connection of any process has committed is answered from here. Each answer has its slot
+    // by the hash of its question; a slot holds an answer of the current snapshot only when it
+    // bears the snapshot's number, which moves on when the mark changes.
+    struct Remembered {
+        std::uint64_t snapshot = 0;  // 0: holds nothing
+        Status status = kOk;
+        Found found;
+        std::string question;  // key number, kind of get, key value
+        std::string record;
+    };
+    static constexpr std::size_t kRememberedSlots = 64;
+    struct Answers {
+        std::uint64_t snapshot = 0;
+        JournalMark mark{};
+        std::array<Remembered, kRememberedSlots> slots;
+        std::string question;  // of the get being answered
+        std::size_t slot = 0;  // where its answer goes
+    };
+    Answers answers_;
+    bool remembered(std::size_t key, Seek seek, const char* value, std::string& record,
+                    Found& found, Status& answer, bool& rememberable);
+    void remember(Status status, const std::string& record, const Found& found);
+
     sqlite3_file* main_file_ = nullptr;
 
     sqlite3* db_ = nullptr;
@@ -199,6 +226,7 @@ class RecordFile {
     // The file's schema version when it was opened: its generation, which a replacement raises.
     std::int64_t generation_ = 0;
     bool preparing_ = false;  // statements may be prepared
+    bool exclusive_ = false;  // no other connection can use the file
 };
 
 // The identity of the file a path names now; nothing when it names none.

@@ -255,7 +255,7 @@ Status RecordManager::open(Request& r, const runtime::PathMapper& paths) {
         slots_.back()->slot = slot;
     }
     Handle& h = *slots_[slot];
-    const Status s = h.file.open(*path);
+    const Status s = h.file.open(*path, r.key_number == kOpenExclusive);
     if (s != kOk) {
         free_.push_back(slot);
         return s;
