@@ -157,6 +157,33 @@ std::string seek_sql(std::size_t k, const KeySpec& key, Seek s) {
     return {};
 }
 
+// A lookup that reads up to ?3 records along the path, the one asked for first, with the key
+// value of each from the index. A get equal reads from the first record not less than the value
+// (the one asked for, when there is one).
+std::string lookup_ahead_sql(std::size_t k, Seek s) {
+    const std::string c = key_column(k);
+    const std::string row_k = "SELECT id, version, data, " + c + " FROM records";
+    const std::string up_n = " ORDER BY " + c + ", id LIMIT ?3";
+    const std::string down_n = " ORDER BY " + c + " DESC, id DESC LIMIT ?3";
+    switch (s) {
+        case Seek::kEqual:
+        case Seek::kGreaterOrEqual:
+            return row_k + " WHERE " + c + " >= ?1" + up_n;
+        case Seek::kGreater:
+            return row_k + " WHERE " + c + " > ?1" + up_n;
+        case Seek::kLess:
+            return row_k + " WHERE " + c + " < ?1" + down_n;
+        case Seek::kLessOrEqual:
+            return row_k + " WHERE " + c + " <= ?1" + down_n;
+        case Seek::kFirst:
+            return row_k + up_n;
+        case Seek::kLast:
+            return row_k + down_n;
+        default:
+            return {};
+    }
+}
+
 // Runs SQL text without results; false on failure.
 bool exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -561,6 +588,7 @@ Status RecordFile::connect(const std::filesystem::path& path, bool exclusive) {
     }
     preparing_ = false;
     seeks_.assign(keys, Statements{});
+    ahead_seeks_.assign(keys, Statements{});
     key_scratch_.assign(keys, std::string{});
     for (std::size_t k = 0; k < keys; ++k)
         key_scratch_[k].resize(layout_.keys[k].length);
@@ -604,6 +632,7 @@ void RecordFile::close(bool foreign_name) {
         sqlite3_finalize(p);
     all_.clear();
     seeks_.clear();
+    ahead_seeks_.clear();
     insert_ = update_all_ = update_data_ = delete_ = read_ = nullptr;
     begin_ = commit_ = rollback_ = lock_ = holder_ = drop_stale_ = unlock_ = nullptr;
     schema_version_ = nullptr;
@@ -611,6 +640,9 @@ void RecordFile::close(bool foreign_name) {
     exclusive_ = false;
     main_file_ = nullptr;
     ahead_.count = ahead_.served = 0;
+    ahead_.by_lookup = false;
+    lookup_size_ = 0;
+    lookups_alone_ = 0;
     answers_.snapshot = 0;
     for (Remembered& slot : answers_.slots)
         slot.snapshot = 0;
@@ -634,11 +666,14 @@ sqlite3_stmt* RecordFile::prepare(const std::string& sql) {
     return st;
 }
 
-sqlite3_stmt* RecordFile::seek_statement(std::size_t key, Seek seek, Status& failure) {
-    sqlite3_stmt*& st = seeks_[key][static_cast<std::size_t>(seek)];
+sqlite3_stmt* RecordFile::seek_statement(std::size_t key, Seek seek, bool ahead, Status& failure) {
+    const bool along = seek == Seek::kNext || seek == Seek::kPrevious;
+    const bool lookup_ahead = ahead && !along;
+    sqlite3_stmt*& st = (lookup_ahead ? ahead_seeks_ : seeks_)[key][static_cast<std::size_t>(seek)];
     if (st == nullptr) {
         preparing_ = true;
-        st = prepare(seek_sql(key, layout_.keys[key], seek));
+        st = prepare(lookup_ahead ? lookup_ahead_sql(key, seek)
+                                  : seek_sql(key, layout_.keys[key], seek));
         preparing_ = false;
         // Prepared (or refused) under the layout of a file that replaced this one.
         const bool replaced = !same_generation();
@@ -687,14 +722,23 @@ Status take_row(sqlite3_stmt* st, std::size_t record_length, std::string& record
 Status RecordFile::seek(std::size_t key, Seek seek, const char* value, std::int64_t after,
                         std::string& record, Found& found) {
     const bool along = seek == Seek::kNext || seek == Seek::kPrevious;
+    // Outside a transaction a get may be answered from what was read before while no commit
+    // has ended since; inside one it takes a lock with what it finds, and reads only that.
+    // The mark is taken before the statement starts its read: a commit in between makes it
+    // older than what is read, so what is kept is never served, never the other way.
+    JournalMark now{};
+    const bool markable = sqlite3_get_autocommit(db_) != 0 && journal_mark(now);
     Status answer = kOk;
-    if (along && serve_read_ahead(key, seek, value, after, record, found, answer))
+    if (markable && serve_read_ahead(key, seek, value, after, now, record, found, answer))
         return answer;
     bool rememberable = false;
-    if (!along && remembered(key, seek, value, record, found, answer, rememberable))
+    if (markable && !along &&
+        remembered(key, seek, value, now, record, found, answer, rememberable))
         return answer;
+    const std::int64_t limit = markable ? read_ahead_size(key, seek, after) : 1;
+    const bool ahead = limit > 1;
     Status failure = kOk;
-    sqlite3_stmt* st = seek_statement(key, seek, failure);
+    sqlite3_stmt* st = seek_statement(key, seek, ahead, failure);
     if (st == nullptr)
         return failure;
     ResetOnExit reset(st);
@@ -702,19 +746,16 @@ Status RecordFile::seek(std::size_t key, Seek seek, const char* value, std::int6
         sqlite3_bind_blob(st, 1, value, static_cast<int>(layout_.keys[key].length), SQLITE_STATIC);
     if (sqlite3_bind_parameter_count(st) >= 2)
         sqlite3_bind_int64(st, 2, after);
-    bool markable = false;
-    const std::int64_t limit = along ? read_ahead_size(key, seek, after, markable) : 1;
-    if (along)
+    if (along || ahead)
         sqlite3_bind_int64(st, 3, limit);
-    ahead_.count = ahead_.served = 0;
-    ahead_.damaged = false;
-    // Taken before the statement starts its read: a commit in between makes the mark older
-    // than what is read, so the records read ahead are never served, never the other way.
-    if (markable && !journal_mark(ahead_.mark))
-        markable = false;
+    ahead_.count = 0;
+    ahead_.mark = now;
+    // A get equal that reads ahead starts from the first record not less than the value.
+    const bool equal_from_not_less = seek == Seek::kEqual && ahead;
+    const Seek sought = equal_from_not_less ? Seek::kGreaterOrEqual : seek;
+    const Status none = seek == Seek::kEqual ? kKeyNotFound : kEndOfFile;
     const int rc = sqlite3_step(st);
     if (rc == SQLITE_DONE) {
-        const Status none = seek == Seek::kEqual ? kKeyNotFound : kEndOfFile;
         if (rememberable)
             remember(none, record, found);
         return none;
@@ -727,21 +768,35 @@ Status RecordFile::seek(std::size_t key, Seek seek, const char* value, std::int6
     // The index found the row; its record must lie where the positioning asked. A damaged
     // index page can hand back a record that does not move past the current one, and a read
     // loop would then get it for ever.
-    if (!lies_where_sought(key, seek, value, after, record.data(), found.id))
+    if (!lies_where_sought(key, sought, value, after, record.data(), found.id))
         return kNotRecordManagerFile;
-    if (along && !index_agrees(st, key))
+    // The record's key value, as the index must hold it (the check above took it, but for the
+    // first and the last record, which lie anywhere).
+    if (seek == Seek::kFirst || seek == Seek::kLast)
+        extract_key(layout_.keys[key], record.data(), key_scratch_[key].data());
+    if ((along || ahead) && !index_agrees(st, key))
         return kNotRecordManagerFile;
-    if (markable && limit > 1)
-        read_ahead(st, key, seek, limit, key_scratch_[key].data(), record, found);
+    answer = equal_from_not_less &&
+                     std::memcmp(key_scratch_[key].data(), value, layout_.keys[key].length) != 0
+                 ? kKeyNotFound
+                 : kOk;
+    if (ahead)
+        read_ahead(st, key, seek, limit, value, after, record, found);
     if (rememberable)
-        remember(kOk, record, found);
-    return kOk;
+        remember(answer, record, found);
+    return answer;
 }
 
-// Reading ahead. A get next or previous outside a transaction reads a few records beyond the
-// one asked for, in the same statement and so in the same snapshot, and a later get along the
-// path from the last of them served is answered from them while the file is provably the one
-// they were read from: what other processes committed before the call must be seen.
+// Reading ahead. A get outside a transaction may read a few records beyond the one asked for,
+// in the same statement and so in the same snapshot: a get next or previous always, a lookup
+// (a get from a key value, the first or the last) as far as the lookups before it used what
+// they read. The records are consecutive on their key path, and the query proves how far they
+// reach beyond their ends: to the end of the file when it found fewer than it asked for, and on
+// the side it started from, past the value or the record it started from. A later get whose
+// answer provably lies among them - the record beside one of them, the first not less than a
+// value they cover, none when they cover the value and do not hold it - is answered from them
+// while the file is provably the one they were read from: what other processes committed
+// before the call must be seen.
 //
 // The proof is the header of the journal's index, the shared memory (the -shm file) through
 // which every connection of every process finds the journal's committed pages. Each commit,
@@ -771,9 +826,12 @@ namespace {
 constexpr int kJournalIndexRegion = 32768;
 // Where the header says it was written at all.
 constexpr std::size_t kHeaderInitAt = 12;
-// How many records a get next or previous reads at first, and at most as a scan goes on.
+// How many records a get next or previous, or a lookup that reads ahead, reads at first, and at
+// most as a scan or a series of lookups goes on.
 constexpr std::int64_t kFirstReadAhead = 4;
 constexpr std::int64_t kMaxReadAhead = 64;
+// Of the lookups that read one record, every this many reads a few to see whether they serve.
+constexpr std::uint32_t kLookupsBeforeTrial = 16;
 
 }  // namespace
 
@@ -805,27 +863,61 @@ bool RecordFile::journal_mark(JournalMark& mark) const {
     return mark == second && mark[kHeaderInitAt] != 0;
 }
 
-std::int64_t RecordFile::read_ahead_size(std::size_t key, Seek seek, std::int64_t after,
-                                         bool& markable) {
-    // Inside a transaction a get takes a lock with what it finds: it reads only that record.
-    markable = sqlite3_get_autocommit(db_) != 0;
-    if (!markable)
-        return 1;
-    // A get along the path from the last record served goes on with a scan: each read asks
-    // for more, up to a bound; a get from anywhere else starts small.
-    const bool scanning = ahead_.served > 0 && ahead_.key == key && ahead_.seek == seek &&
-                          ahead_.ids[ahead_.served - 1] == after;
-    ahead_.size = scanning ? std::min(kMaxReadAhead, ahead_.size * 2) : kFirstReadAhead;
-    return ahead_.size;
+std::int64_t RecordFile::read_ahead_size(std::size_t key, Seek seek, std::int64_t after) {
+    if (seek == Seek::kNext || seek == Seek::kPrevious) {
+        // A get along the path from the far end of the rows read goes on with a scan: each
+        // read asks for more, up to a bound; a get from anywhere else starts small.
+        const bool scanning = ahead_.count > 0 && ahead_.key == key &&
+                              ahead_.ids[seek == Seek::kNext ? ahead_.count - 1 : 0] == after;
+        ahead_.size = scanning ? std::min(kMaxReadAhead, ahead_.size * 2) : kFirstReadAhead;
+        ahead_.by_lookup = false;
+        ahead_.served = 0;
+        return ahead_.size;
+    }
+    // Lookups read ahead as far as what they read is used: the exports look records up in the
+    // order of their keys, or read on a few records from one found; elsewhere one record is
+    // read. A lookup that used all it read reads twice as many next time.
+    if (ahead_.by_lookup) {
+        const auto answers = static_cast<std::int64_t>(ahead_.served) + 1;
+        if (answers == 1)
+            lookup_size_ = std::max<std::int64_t>(1, lookup_size_ / 2);
+        else if (answers >= static_cast<std::int64_t>(ahead_.count) &&
+                 static_cast<std::int64_t>(ahead_.count) == ahead_.size)
+            lookup_size_ = std::min(kMaxReadAhead, ahead_.size * 2);
+        else
+            lookup_size_ = std::min(kMaxReadAhead, answers + 1);
+    } else if (lookup_size_ == 0) {
+        lookup_size_ = kFirstReadAhead;
+    }
+    std::int64_t size = lookup_size_;
+    if (size == 1 && ++lookups_alone_ % kLookupsBeforeTrial == 0)
+        size = kFirstReadAhead;
+    ahead_.by_lookup = size > 1;
+    ahead_.served = 0;
+    ahead_.size = size;
+    return size;
 }
 
+namespace {
+
+// Which way a get reads along its path.
+bool reads_down(Seek seek) {
+    return seek == Seek::kLess || seek == Seek::kLessOrEqual || seek == Seek::kLast ||
+           seek == Seek::kPrevious;
+}
+
+}  // namespace
+
 void RecordFile::read_ahead(sqlite3_stmt* st, std::size_t key, Seek seek, std::int64_t limit,
-                            const char* value, const std::string& record, const Found& found) {
+                            const char* value, std::int64_t after, const std::string& record,
+                            const Found& found) {
     const std::size_t length = layout_.record_length;
     const std::size_t key_length = layout_.keys[key].length;
     const auto most = static_cast<std::size_t>(limit);
+    const bool down = reads_down(seek);
+    const Seek along = down ? Seek::kPrevious : Seek::kNext;
     ahead_.key = key;
-    ahead_.seek = seek;
+    ahead_.damaged = false;
     ahead_.ids.resize(most);
     ahead_.versions.resize(most);
     ahead_.records.resize(most * length);
@@ -833,7 +925,7 @@ void RecordFile::read_ahead(sqlite3_stmt* st, std::size_t key, Seek seek, std::i
     ahead_.ids[0] = found.id;
     ahead_.versions[0] = found.version;
     std::memcpy(ahead_.records.data(), record.data(), length);
-    std::memcpy(ahead_.values.data(), value, key_length);
+    std::memcpy(ahead_.values.data(), key_scratch_[key].data(), key_length);
     std::size_t n = 1;
     for (; n < most && sqlite3_step(st) == SQLITE_ROW; ++n) {
         const auto* data = static_cast<const char*>(sqlite3_column_blob(st, 2));
@@ -842,7 +934,7 @@ void RecordFile::read_ahead(sqlite3_stmt* st, std::size_t key, Seek seek, std::i
         const std::int64_t id = sqlite3_column_int64(st, 0);
         // Each must lie beyond the one before it, under the key value its index entry holds:
         // the get that reaches the first that does not answers that the file is damaged.
-        if (!lies_where_sought(key, seek, ahead_.values.data() + (n - 1) * key_length,
+        if (!lies_where_sought(key, along, ahead_.values.data() + (n - 1) * key_length,
                                ahead_.ids[n - 1], data, id) ||
             !index_agrees(st, key)) {
             ahead_.damaged = true;
@@ -854,7 +946,53 @@ void RecordFile::read_ahead(sqlite3_stmt* st, std::size_t key, Seek seek, std::i
         std::memcpy(ahead_.values.data() + n * key_length, key_scratch_[key].data(), key_length);
     }
     ahead_.count = n;
-    ahead_.served = 1;
+    // What the query proved beyond the rows: where it started, and whether it ran out of records.
+    Bound start;
+    switch (seek) {
+        case Seek::kFirst:
+        case Seek::kLast:
+            start.kind = Bound::kFileEnd;
+            break;
+        case Seek::kEqual:
+        case Seek::kGreaterOrEqual:
+        case Seek::kLessOrEqual:
+            start.kind = Bound::kValue;
+            break;
+        case Seek::kGreater:
+        case Seek::kLess:
+            start.kind = Bound::kPastValue;
+            break;
+        case Seek::kNext:
+        case Seek::kPrevious:
+            start.kind = Bound::kPastRow;
+            start.id = after;
+            break;
+    }
+    if (start.kind != Bound::kFileEnd)
+        start.value.assign(value, key_length);
+    Bound end;
+    if (n < most && !ahead_.damaged)
+        end.kind = Bound::kFileEnd;
+    // Kept in the path's order.
+    if (down) {
+        std::reverse(ahead_.ids.begin(), ahead_.ids.begin() + static_cast<std::ptrdiff_t>(n));
+        std::reverse(ahead_.versions.begin(),
+                     ahead_.versions.begin() + static_cast<std::ptrdiff_t>(n));
+        for (std::size_t i = 0, j = n - 1; i < j; ++i, --j) {
+            std::swap_ranges(ahead_.records.begin() + static_cast<std::ptrdiff_t>(i * length),
+                             ahead_.records.begin() + static_cast<std::ptrdiff_t>((i + 1) * length),
+                             ahead_.records.begin() + static_cast<std::ptrdiff_t>(j * length));
+            std::swap_ranges(
+                ahead_.values.begin() + static_cast<std::ptrdiff_t>(i * key_length),
+                ahead_.values.begin() + static_cast<std::ptrdiff_t>((i + 1) * key_length),
+                ahead_.values.begin() + static_cast<std::ptrdiff_t>(j * key_length));
+        }
+        ahead_.above = std::move(start);
+        ahead_.below = std::move(end);
+    } else {
+        ahead_.below = std::move(start);
+        ahead_.above = std::move(end);
+    }
 }
 
 bool RecordFile::index_agrees(sqlite3_stmt* st, std::size_t key) {
@@ -865,31 +1003,119 @@ bool RecordFile::index_agrees(sqlite3_stmt* st, std::size_t key) {
            std::memcmp(indexed, key_scratch_[key].data(), key_length) == 0;
 }
 
+bool RecordFile::answer_from(std::size_t row, std::string& record, Found& found) {
+    const std::size_t length = layout_.record_length;
+    record.assign(ahead_.records.data() + row * length, length);
+    found.id = ahead_.ids[row];
+    found.version = ahead_.versions[row];
+    ++ahead_.served;
+    return true;
+}
+
 bool RecordFile::serve_read_ahead(std::size_t key, Seek seek, const char* value, std::int64_t after,
-                                  std::string& record, Found& found, Status& answer) {
-    const std::size_t i = ahead_.served;
-    if (i == 0 || i > ahead_.count || (i == ahead_.count && !ahead_.damaged) || ahead_.key != key ||
-        ahead_.seek != seek || ahead_.ids[i - 1] != after)
+                                  const JournalMark& now, std::string& record, Found& found,
+                                  Status& answer) {
+    if (ahead_.count == 0 || ahead_.key != key)
         return false;
-    const std::size_t key_length = layout_.keys[key].length;
-    if (std::memcmp(ahead_.values.data() + (i - 1) * key_length, value, key_length) != 0)
-        return false;
-    JournalMark now;
-    if (!sqlite3_get_autocommit(db_) || !journal_mark(now) || now != ahead_.mark) {
-        ahead_.count = ahead_.served = 0;
+    if (now != ahead_.mark) {
+        ahead_.count = 0;
         return false;
     }
-    if (i == ahead_.count) {
-        answer = kNotRecordManagerFile;
+    const std::size_t n = ahead_.count;
+    const std::size_t key_length = layout_.keys[key].length;
+    const auto value_of = [&](std::size_t i) { return ahead_.values.data() + i * key_length; };
+    const auto order = [&](const char* a, const char* b) { return std::memcmp(a, b, key_length); };
+    // Whether every record of the path with a value `v` or past it (towards the rows) lies
+    // among them, as far as the bound on that side tells: `strict` for values past `v` only.
+    const auto covers = [&](const Bound& b, bool below, bool strict) {
+        if (b.kind == Bound::kFileEnd)
+            return true;
+        if (b.kind == Bound::kUnknown)
+            return false;
+        // Below the rows: v against the bound's value; above: the other way round.
+        const int o = below ? order(value, b.value.data()) : order(b.value.data(), value);
+        return b.kind == Bound::kValue || strict ? o >= 0 : o > 0;
+    };
+    // The row a get next or previous answers: the one beside where the handle stands.
+    std::size_t at = n;
+    bool answered = false;
+    bool none = false;  // answered: no record
+    switch (seek) {
+        case Seek::kNext:
+        case Seek::kPrevious: {
+            std::size_t i = 0;
+            while (i < n && !(ahead_.ids[i] == after && order(value_of(i), value) == 0))
+                ++i;
+            if (i == n)
+                return false;
+            const bool up = seek == Seek::kNext;
+            const Bound::Kind beyond = (up ? ahead_.above : ahead_.below).kind;
+            if (up ? i + 1 < n : i > 0) {
+                at = up ? i + 1 : i - 1;
+                answered = true;
+            } else if (beyond == Bound::kFileEnd) {
+                answered = none = true;
+            } else if (ahead_.damaged && beyond == Bound::kUnknown) {
+                // The record the read met beyond the rows lay out of its order.
+                answer = kNotRecordManagerFile;
+                return true;
+            }
+            break;
+        }
+        case Seek::kEqual:
+        case Seek::kGreaterOrEqual:
+        case Seek::kGreater: {
+            const bool past = seek == Seek::kGreater;
+            if (!covers(ahead_.below, true, past))
+                return false;
+            std::size_t i = 0;
+            while (i < n && (past ? order(value_of(i), value) <= 0 : order(value_of(i), value) < 0))
+                ++i;
+            if (i < n) {
+                answered = true;
+                if (seek == Seek::kEqual && order(value_of(i), value) != 0)
+                    none = true;
+                else
+                    at = i;
+            } else if (ahead_.above.kind == Bound::kFileEnd) {
+                answered = none = true;
+            }
+            break;
+        }
+        case Seek::kLessOrEqual:
+        case Seek::kLess: {
+            const bool past = seek == Seek::kLess;
+            if (!covers(ahead_.above, false, past))
+                return false;
+            std::size_t i = n;
+            while (i > 0 &&
+                   (past ? order(value_of(i - 1), value) >= 0 : order(value_of(i - 1), value) > 0))
+                --i;
+            if (i > 0) {
+                answered = true;
+                at = i - 1;
+            } else if (ahead_.below.kind == Bound::kFileEnd) {
+                answered = none = true;
+            }
+            break;
+        }
+        case Seek::kFirst:
+        case Seek::kLast:
+            if ((seek == Seek::kFirst ? ahead_.below : ahead_.above).kind != Bound::kFileEnd)
+                return false;
+            answered = true;
+            at = seek == Seek::kFirst ? 0 : n - 1;
+            break;
+    }
+    if (!answered)
+        return false;
+    if (none) {
+        answer = seek == Seek::kEqual ? kKeyNotFound : kEndOfFile;
+        ++ahead_.served;
         return true;
     }
-    const std::size_t length = layout_.record_length;
-    record.assign(ahead_.records.data() + i * length, length);
-    found.id = ahead_.ids[i];
-    found.version = ahead_.versions[i];
-    ahead_.served = i + 1;
     answer = kOk;
-    return true;
+    return answer_from(at, record, found);
 }
 
 // Remembering answers. The exports look the same few records up again and again (a product,
@@ -899,12 +1125,9 @@ bool RecordFile::serve_read_ahead(std::size_t key, Seek seek, const char* value,
 // an answer is never held under a header newer than what it saw. Only gets outside a
 // transaction are answered so: inside one a get takes a lock with what it finds.
 
-bool RecordFile::remembered(std::size_t key, Seek seek, const char* value, std::string& record,
-                            Found& found, Status& answer, bool& rememberable) {
+bool RecordFile::remembered(std::size_t key, Seek seek, const char* value, const JournalMark& now,
+                            std::string& record, Found& found, Status& answer, bool& rememberable) {
     rememberable = false;
-    JournalMark now;
-    if (!sqlite3_get_autocommit(db_) || !journal_mark(now))
-        return false;
     if (answers_.snapshot == 0 || now != answers_.mark) {
         ++answers_.snapshot;
         answers_.mark = now;
@@ -925,7 +1148,6 @@ bool RecordFile::remembered(std::size_t key, Seek seek, const char* value, std::
         record.assign(held.record);
         found = held.found;
     }
-    ahead_.count = ahead_.served = 0;
     return true;
 }
 

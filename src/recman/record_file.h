@@ -4,10 +4,12 @@
 // column per key holding the key's value) and the record locks of every handle of every
 // process. Each key column has an index whose entries end in the row id, so records of equal
 // key value keep their order of insertion and each positioning is one indexed query; next and
-// previous read a few records ahead in that query, and answer from them while no connection of
-// any process has committed since (record_file.cpp tells how that is known). The
-// statements are prepared once per connection; every change is one transaction in the file's
-// write-ahead journal, so a killed process loses at most the change in flight.
+// previous, and lookups whose records ahead are used, read a few records ahead in that query,
+// and the gets after answer from them, as a get asked again answers from the answers
+// remembered, while no connection of any process has committed since (record_file.cpp tells
+// how that is known). The statements are prepared once per connection; every change is one
+// transaction in the file's write-ahead journal, so a killed process loses at most the change
+// in flight.
 
 #include <sys/types.h>
 
@@ -136,7 +138,7 @@ class RecordFile {
     static int authorize(void* file, int action, const char*, const char*, const char*,
                          const char*);
     bool same_generation();
-    sqlite3_stmt* seek_statement(std::size_t key, Seek seek, Status& failure);
+    sqlite3_stmt* seek_statement(std::size_t key, Seek seek, bool ahead, Status& failure);
     void bind_keys(sqlite3_stmt* st, int first, const char* record);
     Status run_change(sqlite3_stmt* st, bool& applied);
     Status diagnose(std::int64_t id, std::int64_t version, const LockOwner& me, bool& retry);
@@ -151,28 +153,50 @@ class RecordFile {
     // The header of the file's journal index as the last commit of any connection left it.
     using JournalMark = std::array<unsigned char, 48>;
     bool journal_mark(JournalMark& mark) const;
-    bool serve_read_ahead(std::size_t key, Seek seek, const char* value, std::int64_t after,
-                          std::string& record, Found& found, Status& answer);
-    bool index_agrees(sqlite3_stmt* st, std::size_t key);
-    std::int64_t read_ahead_size(std::size_t key, Seek seek, std::int64_t after, bool& markable);
-    void read_ahead(sqlite3_stmt* st, std::size_t key, Seek seek, std::int64_t limit,
-                    const char* value, const std::string& record, const Found& found);
 
-    // Records read ahead along a key path by the last get next or previous, all in the one
-    // snapshot of the file that `mark` names; row `served` - 1 is where the handle stands.
+    // How far the rows read ahead reach on one side beyond their first (or last) row: no record
+    // of the path on that side of it lies beyond the rows.
+    struct Bound {
+        enum Kind : std::uint8_t {
+            kUnknown,    // nothing is known beyond the rows
+            kFileEnd,    // the rows reach the end of the path
+            kValue,      // no record beyond has a value from `value` towards the rows
+            kPastValue,  // no record beyond has a value past `value` towards the rows
+            kPastRow,    // no record beyond lies past the row (`value`, `id`) towards the rows
+        } kind = kUnknown;
+        std::string value;
+        std::int64_t id = 0;
+    };
+    // Records read along a key path by one query, all in the one snapshot of the file that
+    // `mark` names, kept in the path's order whichever way they were read.
     struct ReadAhead {
         std::size_t count = 0;
-        std::size_t served = 0;
         std::size_t key = 0;
-        Seek seek = Seek::kNext;
-        std::int64_t size = 0;  // how many the last read asked for
-        bool damaged = false;   // the record after the last one read lies out of its order
+        Bound below, above;      // before the first row, after the last
+        bool damaged = false;    // the record read after the rows lay out of its order
+        bool by_lookup = false;  // read by a get from a key value, the first or the last
+        std::size_t served = 0;  // gets answered from the rows
+        std::int64_t size = 0;   // how many the read asked for
         JournalMark mark{};
         std::vector<std::int64_t> ids, versions;
         std::string records;  // count records of record length
         std::string values;   // their key values, key length each
     };
     ReadAhead ahead_;
+    // How many records a lookup reads: more while the records read ahead by lookups are used,
+    // fewer while they are not; at one, an occasional lookup reads a few to try again.
+    std::int64_t lookup_size_ = 0;
+    std::uint32_t lookups_alone_ = 0;
+
+    bool serve_read_ahead(std::size_t key, Seek seek, const char* value, std::int64_t after,
+                          const JournalMark& now, std::string& record, Found& found,
+                          Status& answer);
+    bool answer_from(std::size_t row, std::string& record, Found& found);
+    bool index_agrees(sqlite3_stmt* st, std::size_t key);
+    std::int64_t read_ahead_size(std::size_t key, Seek seek, std::int64_t after);
+    void read_ahead(sqlite3_stmt* st, std::size_t key, Seek seek, std::int64_t limit,
+                    const char* value, std::int64_t after, const std::string& record,
+                    const Found& found);
 
     // Answers of gets that start from a key value, or from the first or last record, all in
     // the one snapshot of the file that `mark` names: the same get asked again while no
@@ -195,8 +219,8 @@ class RecordFile {
         std::size_t slot = 0;  // where its answer goes
     };
     Answers answers_;
-    bool remembered(std::size_t key, Seek seek, const char* value, std::string& record,
-                    Found& found, Status& answer, bool& rememberable);
+    bool remembered(std::size_t key, Seek seek, const char* value, const JournalMark& now,
+                    std::string& record, Found& found, Status& answer, bool& rememberable);
     void remember(Status status, const std::string& record, const Found& found);
 
     sqlite3_file* main_file_ = nullptr;
@@ -207,6 +231,7 @@ class RecordFile {
     FileIdentity identity_;
     FileLayout layout_;
     std::vector<Statements> seeks_;
+    std::vector<Statements> ahead_seeks_;  // lookups that read ahead
     std::vector<std::string> key_scratch_;
     std::string diagnose_record_;
     sqlite3_stmt* insert_ = nullptr;
