@@ -643,6 +643,7 @@ void RecordFile::close(bool foreign_name) {
     ahead_.by_lookup = false;
     lookup_size_ = 0;
     lookups_alone_ = 0;
+    lookups_unused_ = 0;
     answers_.snapshot = 0;
     for (Remembered& slot : answers_.slots)
         slot.snapshot = 0;
@@ -832,6 +833,8 @@ constexpr std::int64_t kFirstReadAhead = 4;
 constexpr std::int64_t kMaxReadAhead = 64;
 // Of the lookups that read one record, every this many reads a few to see whether they serve.
 constexpr std::uint32_t kLookupsBeforeTrial = 16;
+// How many lookups in a row that used nothing they read ahead make the next ones read fewer.
+constexpr std::uint32_t kUnusedBeforeFewer = 4;
 
 }  // namespace
 
@@ -876,13 +879,19 @@ std::int64_t RecordFile::read_ahead_size(std::size_t key, Seek seek, std::int64_
     }
     // Lookups read ahead as far as what they read is used: the exports look records up in the
     // order of their keys, or read on a few records from one found; elsewhere one record is
-    // read. A lookup that used all it read reads twice as many next time.
+    // read. A lookup that used all it read reads twice as many next time; a few lookups in a
+    // row that used nothing beyond their own record halve it.
     if (ahead_.by_lookup) {
         const auto answers = static_cast<std::int64_t>(ahead_.served) + 1;
-        if (answers == 1)
-            lookup_size_ = std::max<std::int64_t>(1, lookup_size_ / 2);
-        else if (answers >= static_cast<std::int64_t>(ahead_.count) &&
-                 static_cast<std::int64_t>(ahead_.count) == ahead_.size)
+        if (answers > 1)
+            lookups_unused_ = 0;
+        if (answers == 1) {
+            if (++lookups_unused_ >= kUnusedBeforeFewer) {
+                lookup_size_ = std::max<std::int64_t>(1, lookup_size_ / 2);
+                lookups_unused_ = 0;
+            }
+        } else if (answers >= static_cast<std::int64_t>(ahead_.count) &&
+                   static_cast<std::int64_t>(ahead_.count) == ahead_.size)
             lookup_size_ = std::min(kMaxReadAhead, ahead_.size * 2);
         else
             lookup_size_ = std::min(kMaxReadAhead, answers + 1);

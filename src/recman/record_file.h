@@ -186,7 +186,8 @@ class RecordFile {
     // How many records a lookup reads: more while the records read ahead by lookups are used,
     // fewer while they are not; at one, an occasional lookup reads a few to try again.
     std::int64_t lookup_size_ = 0;
-    std::uint32_t lookups_alone_ = 0;
+    std::uint32_t lookups_alone_ = 0;   // lookups that read one record, since the last trial
+    std::uint32_t lookups_unused_ = 0;  // lookups in a row whose records ahead went unused
 
     bool serve_read_ahead(std::size_t key, Seek seek, const char* value, std::int64_t after,
                           const JournalMark& now, std::string& record, Found& found,
