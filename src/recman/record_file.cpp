@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <mutex>
 
 namespace coopmod::recman {
 
@@ -50,6 +52,50 @@ constexpr std::size_t kHeaderPageSizeAt = 16;
 constexpr std::uintmax_t kPageSizeCodeFor64k = 1;
 constexpr std::uintmax_t kMaxPageSize = 65536;
 constexpr std::uintmax_t kMinPageSize = 512;
+
+// What the last looks at a file (fstat) showed of its identity and links, in this thread, each
+// with its number in the thread's count of looks. SQLite looks at the file at the start of
+// most reads; a get that led to such a look need not look again to know the file still bears
+// its name.
+struct Look {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    nlink_t links = 0;
+    std::uint64_t serial = 0;
+};
+thread_local std::array<Look, 4> t_looks;
+thread_local std::uint64_t t_look_serial = 0;
+using FstatCall = int (*)(int, struct stat*);
+FstatCall sqlite_fstat = nullptr;
+
+int fstat_noted(int fd, struct stat* st) {
+    const int rc = sqlite_fstat(fd, st);
+    if (rc == 0) {
+        ++t_look_serial;
+        t_looks[t_look_serial % t_looks.size()] =
+            Look{st->st_dev, st->st_ino, st->st_nlink, t_look_serial};
+    }
+    return rc;
+}
+
+// Routes SQLite's looks at its files through fstat_noted, once per process, before the first
+// connection: the default file system layer lets a system call be replaced by name.
+void note_sqlite_looks() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+        if (vfs == nullptr || vfs->iVersion < 3 || vfs->xGetSystemCall == nullptr ||
+            vfs->xSetSystemCall == nullptr)
+            return;
+        const sqlite3_syscall_ptr fstat_call = vfs->xGetSystemCall(vfs, "fstat");
+        if (fstat_call == nullptr)
+            return;
+        sqlite_fstat = reinterpret_cast<FstatCall>(fstat_call);
+        if (vfs->xSetSystemCall(vfs, "fstat",
+                                reinterpret_cast<sqlite3_syscall_ptr>(&fstat_noted)) != SQLITE_OK)
+            sqlite_fstat = nullptr;
+    });
+}
 
 // Resets a statement when its step is done, so it holds no read snapshot between calls.
 class ResetOnExit {
@@ -449,6 +495,7 @@ Status RecordFile::connect(const std::filesystem::path& path, bool exclusive) {
         return (errno == ENOENT || errno == ENOTDIR) ? kFileNotFound : kIoError;
     if (!S_ISREG(st.st_mode))
         return kNotRecordManagerFile;
+    note_sqlite_looks();
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
         SQLITE_OK) {
         close();
@@ -622,6 +669,20 @@ bool RecordFile::still_named() const {
     return got && st.st_nlink > 0;
 }
 
+std::uint64_t RecordFile::looks_so_far() {
+    return t_look_serial;
+}
+
+bool RecordFile::still_named_since(std::uint64_t looks) const {
+    const Look* latest = nullptr;
+    for (const Look& look : t_looks) {
+        if (look.serial > looks && look.dev == identity_.dev && look.ino == identity_.ino &&
+            (latest == nullptr || look.serial > latest->serial))
+            latest = &look;
+    }
+    return latest != nullptr ? latest->links > 0 : still_named();
+}
+
 void RecordFile::close(bool foreign_name) {
     if (name_fd_ >= 0)
         ::close(name_fd_);
@@ -639,6 +700,7 @@ void RecordFile::close(bool foreign_name) {
     preparing_ = false;
     exclusive_ = false;
     main_file_ = nullptr;
+    journal_index_ = nullptr;
     ahead_.count = ahead_.served = 0;
     ahead_.by_lookup = false;
     lookup_size_ = 0;
@@ -811,8 +873,8 @@ Status RecordFile::seek(std::size_t key, Seek seek, const char* value, std::int6
 // when the header read now is the one read before the records were read ahead, no commit ended
 // since, and each record read ahead is what a new query would find; a commit that ended before
 // this call began has written the header before it answered. The header is read as SQLite reads
-// it: both of its copies, with barriers between, taken only when they agree (a commit writes the
-// second copy, then the first); a commit half written reads as a change. Reading it takes no
+// it: both of its copies, with memory barriers between, taken only when they agree (a commit writes
+// the second copy, then the first); a commit half written reads as a change. Reading it takes no
 // lock, where starting a read takes and drops one with two fcntl calls, most of the time of a
 // get next. The header lies in the mapping SQLite made of the -shm file, found through the file's
 // own methods: no descriptor of the file is opened, so no lock of the process is dropped.
@@ -832,7 +894,7 @@ constexpr std::size_t kHeaderInitAt = 12;
 constexpr std::int64_t kFirstReadAhead = 4;
 constexpr std::int64_t kMaxReadAhead = 64;
 // Of the lookups that read one record, every this many reads a few to see whether they serve.
-constexpr std::uint32_t kLookupsBeforeTrial = 16;
+constexpr std::uint32_t kLookupsBeforeTrial = 64;
 // How many lookups in a row that used nothing they read ahead make the next ones read fewer.
 constexpr std::uint32_t kUnusedBeforeFewer = 4;
 
@@ -846,21 +908,25 @@ bool RecordFile::journal_mark(JournalMark& mark) const {
         std::memcpy(mark.data(), &changes, sizeof changes);
         return true;
     }
-    if (main_file_ == nullptr || main_file_->pMethods == nullptr)
-        return false;
-    const sqlite3_io_methods* io = main_file_->pMethods;
-    if (io->iVersion < 2 || io->xShmMap == nullptr || io->xShmBarrier == nullptr)
-        return false;
-    volatile void* region = nullptr;
-    if (io->xShmMap(main_file_, 0, kJournalIndexRegion, 0, &region) != SQLITE_OK ||
-        region == nullptr)
-        return false;
-    const auto* header = static_cast<const volatile unsigned char*>(region);
+    if (journal_index_ == nullptr) {
+        // The region stays mapped while the connection is open: SQLite unmaps it at the close.
+        if (main_file_ == nullptr || main_file_->pMethods == nullptr)
+            return false;
+        const sqlite3_io_methods* io = main_file_->pMethods;
+        if (io->iVersion < 2 || io->xShmMap == nullptr)
+            return false;
+        volatile void* region = nullptr;
+        if (io->xShmMap(main_file_, 0, kJournalIndexRegion, 0, &region) != SQLITE_OK ||
+            region == nullptr)
+            return false;
+        journal_index_ = region;
+    }
+    const auto* header = static_cast<const volatile unsigned char*>(journal_index_);
     JournalMark second;
-    io->xShmBarrier(main_file_);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
     for (std::size_t i = 0; i < mark.size(); ++i)
         mark[i] = header[i];
-    io->xShmBarrier(main_file_);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
     for (std::size_t i = 0; i < second.size(); ++i)
         second[i] = header[mark.size() + i];
     return mark == second && mark[kHeaderInitAt] != 0;

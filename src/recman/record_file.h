@@ -91,6 +91,11 @@ class RecordFile {
     const FileIdentity& identity() const { return identity_; }
     // False once the file has no name left: removed, or another file renamed over its name.
     bool still_named() const;
+    // The count of looks at files that this thread has made through SQLite so far.
+    static std::uint64_t looks_so_far();
+    // As still_named, from SQLite's own look at the file after `looks` (a count of
+    // looks_so_far) when it made one; otherwise by a look of its own.
+    bool still_named_since(std::uint64_t looks) const;
     // The path it was opened under.
     const std::filesystem::path& path() const { return path_; }
 
@@ -225,6 +230,7 @@ class RecordFile {
     void remember(Status status, const std::string& record, const Found& found);
 
     sqlite3_file* main_file_ = nullptr;
+    mutable volatile void* journal_index_ = nullptr;  // the mapped start of the -shm file
 
     sqlite3* db_ = nullptr;
     int name_fd_ = -1;  // names the file (O_PATH); opens nothing

@@ -180,7 +180,9 @@ Status RecordManager::call(Request& r, const runtime::PathMapper& paths) {
         close(*h, r.position_block);
         return kOk;
     }
-    if (replaced(*h)) {
+    // A get without a lock tells a replaced file after its read, from the look at the file that
+    // the read itself made (RecordManager::get); every other operation before it starts.
+    if (!(is_get(op) && mode == LockMode::kNone) && replaced(*h)) {
         close(*h, r.position_block);
         return kFileReplaced;
     }
@@ -286,21 +288,25 @@ Status RecordManager::get(Handle& h, Request& r, int op, LockMode mode) {
     const FileLayout& layout = h.file.layout();
     const Seek seek = seek_of(op);
     const bool along = seek == Seek::kNext || seek == Seek::kPrevious;
+    // A get without a lock was not refused for a replaced file before it started (call).
+    const auto refused = [&](Status s) {
+        return mode == LockMode::kNone && replaced(h) ? kFileReplaced : s;
+    };
     std::size_t key = h.key_path;
     if (along) {
         if (!h.positioned)
-            return kNoCurrentRecord;
+            return refused(kNoCurrentRecord);
     } else {
         if (r.key_number < 0 || static_cast<std::size_t>(r.key_number) >= layout.keys.size())
-            return kInvalidKeyNumber;
+            return refused(kInvalidKeyNumber);
         key = static_cast<std::size_t>(r.key_number);
     }
     const KeySpec& spec = layout.keys[key];
     if (r.data_length < 0 || static_cast<std::size_t>(r.data_length) < layout.record_length ||
         r.data.size() < layout.record_length)
-        return kDataBufferTooShort;
+        return refused(kDataBufferTooShort);
     if (r.key.size() < spec.length)
-        return kKeyBufferTooShort;
+        return refused(kKeyBufferTooShort);
 
     // The search value is copied first: the key buffer may be the data buffer itself.
     std::int64_t after = 0;
@@ -316,6 +322,7 @@ Status RecordManager::get(Handle& h, Request& r, int op, LockMode mode) {
 
     Status s;
     Found found;
+    const std::uint64_t looks = RecordFile::looks_so_far();
     for (;;) {
         if (mode != LockMode::kNone) {
             s = h.file.begin();
@@ -354,6 +361,9 @@ Status RecordManager::get(Handle& h, Request& r, int op, LockMode mode) {
         }
         break;
     }
+    // What the get found is handed out only from a file that still bears its name.
+    if (mode == LockMode::kNone && !h.file.still_named_since(looks))
+        return kFileReplaced;
     if (s == kRecordLocked)
         return s;
     h.conflict = -1;
