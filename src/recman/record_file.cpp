@@ -159,17 +159,22 @@ bool plausible_database(sqlite3* db) {
     return static_cast<std::uintmax_t>(size) % page == 0;
 }
 
-std::string seek_sql(std::size_t k, const KeySpec& key, Seek s) {
+// The query of a get on key path `k`. Next and previous, and a lookup that reads ahead
+// (`ahead`), read up to ?3 records along the path, the one asked for first, so that the calls
+// after can be served from those read ahead; the key value of each comes along from the index,
+// to be held against the record's own. A get equal that reads ahead reads from the first record
+// not less than the value (the one asked for, when there is one).
+std::string seek_sql(std::size_t k, const KeySpec& key, Seek s, bool ahead) {
     const std::string c = key_column(k);
-    const std::string row = "SELECT id, version, data FROM records";
-    const std::string up = " ORDER BY " + c + ", id LIMIT 1";
-    const std::string down = " ORDER BY " + c + " DESC, id DESC LIMIT 1";
-    const std::string row_k = "SELECT id, version, data, " + c + " FROM records";
-    const std::string up_n = " ORDER BY " + c + ", id LIMIT ?3";
-    const std::string down_n = " ORDER BY " + c + " DESC, id DESC LIMIT ?3";
+    const bool many = ahead || s == Seek::kNext || s == Seek::kPrevious;
+    const std::string row = "SELECT id, version, data" + (many ? ", " + c : "") + " FROM records";
+    const std::string limit = many ? " LIMIT ?3" : " LIMIT 1";
+    const std::string up = " ORDER BY " + c + ", id" + limit;
+    const std::string down = " ORDER BY " + c + " DESC, id DESC" + limit;
     switch (s) {
         case Seek::kEqual:
-            return row + " WHERE " + c + " = ?1 ORDER BY id LIMIT 1";
+            return ahead ? row + " WHERE " + c + " >= ?1" + up
+                         : row + " WHERE " + c + " = ?1 ORDER BY id LIMIT 1";
         case Seek::kGreater:
             return row + " WHERE " + c + " > ?1" + up;
         case Seek::kGreaterOrEqual:
@@ -182,52 +187,22 @@ std::string seek_sql(std::size_t k, const KeySpec& key, Seek s) {
             return row + up;
         case Seek::kLast:
             return row + down;
-        // Next and previous read up to ?3 records along the path, the one asked for first, so
-        // that the calls after can be served from those read ahead.
-        // The key value comes along from the index, to be held against the record's own.
         case Seek::kNext:
             if (!key.duplicates)
-                return row_k + " WHERE " + c + " > ?1" + up_n;
+                return row + " WHERE " + c + " > ?1" + up;
             // The rest of the current value's duplicates, then the next values: two index
             // searches, the second only run when the first finds too few.
-            return "SELECT * FROM (" + row_k + " WHERE " + c +
-                   " = ?1 AND id > ?2 ORDER BY id LIMIT ?3) UNION ALL SELECT * FROM (" + row_k +
-                   " WHERE " + c + " > ?1" + up_n + ") LIMIT ?3";
+            return "SELECT * FROM (" + row + " WHERE " + c +
+                   " = ?1 AND id > ?2 ORDER BY id LIMIT ?3) UNION ALL SELECT * FROM (" + row +
+                   " WHERE " + c + " > ?1" + up + ") LIMIT ?3";
         case Seek::kPrevious:
             if (!key.duplicates)
-                return row_k + " WHERE " + c + " < ?1" + down_n;
-            return "SELECT * FROM (" + row_k + " WHERE " + c +
-                   " = ?1 AND id < ?2 ORDER BY id DESC LIMIT ?3) UNION ALL SELECT * FROM (" +
-                   row_k + " WHERE " + c + " < ?1" + down_n + ") LIMIT ?3";
+                return row + " WHERE " + c + " < ?1" + down;
+            return "SELECT * FROM (" + row + " WHERE " + c +
+                   " = ?1 AND id < ?2 ORDER BY id DESC LIMIT ?3) UNION ALL SELECT * FROM (" + row +
+                   " WHERE " + c + " < ?1" + down + ") LIMIT ?3";
     }
     return {};
-}
-
-// A lookup that reads up to ?3 records along the path, the one asked for first, with the key
-// value of each from the index. A get equal reads from the first record not less than the value
-// (the one asked for, when there is one).
-std::string lookup_ahead_sql(std::size_t k, Seek s) {
-    const std::string c = key_column(k);
-    const std::string row_k = "SELECT id, version, data, " + c + " FROM records";
-    const std::string up_n = " ORDER BY " + c + ", id LIMIT ?3";
-    const std::string down_n = " ORDER BY " + c + " DESC, id DESC LIMIT ?3";
-    switch (s) {
-        case Seek::kEqual:
-        case Seek::kGreaterOrEqual:
-            return row_k + " WHERE " + c + " >= ?1" + up_n;
-        case Seek::kGreater:
-            return row_k + " WHERE " + c + " > ?1" + up_n;
-        case Seek::kLess:
-            return row_k + " WHERE " + c + " < ?1" + down_n;
-        case Seek::kLessOrEqual:
-            return row_k + " WHERE " + c + " <= ?1" + down_n;
-        case Seek::kFirst:
-            return row_k + up_n;
-        case Seek::kLast:
-            return row_k + down_n;
-        default:
-            return {};
-    }
 }
 
 // Runs SQL text without results; false on failure.
@@ -701,14 +676,14 @@ void RecordFile::close(bool foreign_name) {
     exclusive_ = false;
     main_file_ = nullptr;
     journal_index_ = nullptr;
-    ahead_.count = ahead_.served = 0;
-    ahead_.by_lookup = false;
+    ahead_.clear();
+    ahead_by_lookup_ = false;
+    ahead_served_ = 0;
     lookup_size_ = 0;
     lookups_alone_ = 0;
     lookups_unused_ = 0;
-    answers_.snapshot = 0;
-    for (Remembered& slot : answers_.slots)
-        slot.snapshot = 0;
+    answers_.forget();
+    answers_marked_ = false;
     if (foreign_name) {
         // The journal files under the name belong to the file that now bears it.
         int persist = 1;
@@ -735,8 +710,7 @@ sqlite3_stmt* RecordFile::seek_statement(std::size_t key, Seek seek, bool ahead,
     sqlite3_stmt*& st = (lookup_ahead ? ahead_seeks_ : seeks_)[key][static_cast<std::size_t>(seek)];
     if (st == nullptr) {
         preparing_ = true;
-        st = prepare(lookup_ahead ? lookup_ahead_sql(key, seek)
-                                  : seek_sql(key, layout_.keys[key], seek));
+        st = prepare(seek_sql(key, layout_.keys[key], seek, lookup_ahead));
         preparing_ = false;
         // Prepared (or refused) under the layout of a file that replaced this one.
         const bool replaced = !same_generation();
@@ -811,8 +785,8 @@ Status RecordFile::seek(std::size_t key, Seek seek, const char* value, std::int6
         sqlite3_bind_int64(st, 2, after);
     if (along || ahead)
         sqlite3_bind_int64(st, 3, limit);
-    ahead_.count = 0;
-    ahead_.mark = now;
+    ahead_.clear();
+    ahead_mark_ = now;
     // A get equal that reads ahead starts from the first record not less than the value.
     const bool equal_from_not_less = seek == Seek::kEqual && ahead;
     const Seek sought = equal_from_not_less ? Seek::kGreaterOrEqual : seek;
@@ -820,7 +794,7 @@ Status RecordFile::seek(std::size_t key, Seek seek, const char* value, std::int6
     const int rc = sqlite3_step(st);
     if (rc == SQLITE_DONE) {
         if (rememberable)
-            remember(none, record, found);
+            answers_.remember(none, record, found);
         return none;
     }
     if (rc != SQLITE_ROW)
@@ -846,20 +820,16 @@ Status RecordFile::seek(std::size_t key, Seek seek, const char* value, std::int6
     if (ahead)
         read_ahead(st, key, seek, limit, value, after, record, found);
     if (rememberable)
-        remember(answer, record, found);
+        answers_.remember(answer, record, found);
     return answer;
 }
 
 // Reading ahead. A get outside a transaction may read a few records beyond the one asked for,
 // in the same statement and so in the same snapshot: a get next or previous always, a lookup
 // (a get from a key value, the first or the last) as far as the lookups before it used what
-// they read. The records are consecutive on their key path, and the query proves how far they
-// reach beyond their ends: to the end of the file when it found fewer than it asked for, and on
-// the side it started from, past the value or the record it started from. A later get whose
-// answer provably lies among them - the record beside one of them, the first not less than a
-// value they cover, none when they cover the value and do not hold it - is answered from them
-// while the file is provably the one they were read from: what other processes committed
-// before the call must be seen.
+// they read. A later get whose answer provably lies among them (rows_ahead.h tells which) is
+// answered from them while the file is provably the one they were read from: what other
+// processes committed before the call must be seen.
 //
 // The proof is the header of the journal's index, the shared memory (the -shm file) through
 // which every connection of every process finds the journal's committed pages. Each commit,
@@ -936,19 +906,20 @@ std::int64_t RecordFile::read_ahead_size(std::size_t key, Seek seek, std::int64_
     if (seek == Seek::kNext || seek == Seek::kPrevious) {
         // A get along the path from the far end of the rows read goes on with a scan: each
         // read asks for more, up to a bound; a get from anywhere else starts small.
-        const bool scanning = ahead_.count > 0 && ahead_.key == key &&
-                              ahead_.ids[seek == Seek::kNext ? ahead_.count - 1 : 0] == after;
-        ahead_.size = scanning ? std::min(kMaxReadAhead, ahead_.size * 2) : kFirstReadAhead;
-        ahead_.by_lookup = false;
-        ahead_.served = 0;
-        return ahead_.size;
+        const std::size_t n = ahead_.count();
+        const bool scanning =
+            n > 0 && ahead_.key() == key && ahead_.id(seek == Seek::kNext ? n - 1 : 0) == after;
+        ahead_size_ = scanning ? std::min(kMaxReadAhead, ahead_size_ * 2) : kFirstReadAhead;
+        ahead_by_lookup_ = false;
+        ahead_served_ = 0;
+        return ahead_size_;
     }
     // Lookups read ahead as far as what they read is used: the exports look records up in the
     // order of their keys, or read on a few records from one found; elsewhere one record is
     // read. A lookup that used all it read reads twice as many next time; a few lookups in a
     // row that used nothing beyond their own record halve it.
-    if (ahead_.by_lookup) {
-        const auto answers = static_cast<std::int64_t>(ahead_.served) + 1;
+    if (ahead_by_lookup_) {
+        const auto answers = static_cast<std::int64_t>(ahead_served_) + 1;
         if (answers > 1)
             lookups_unused_ = 0;
         if (answers == 1) {
@@ -956,118 +927,51 @@ std::int64_t RecordFile::read_ahead_size(std::size_t key, Seek seek, std::int64_
                 lookup_size_ = std::max<std::int64_t>(1, lookup_size_ / 2);
                 lookups_unused_ = 0;
             }
-        } else if (answers >= static_cast<std::int64_t>(ahead_.count) &&
-                   static_cast<std::int64_t>(ahead_.count) == ahead_.size)
-            lookup_size_ = std::min(kMaxReadAhead, ahead_.size * 2);
-        else
+        } else if (answers >= static_cast<std::int64_t>(ahead_.count()) &&
+                   static_cast<std::int64_t>(ahead_.count()) == ahead_size_) {
+            lookup_size_ = std::min(kMaxReadAhead, ahead_size_ * 2);
+        } else {
             lookup_size_ = std::min(kMaxReadAhead, answers + 1);
+        }
     } else if (lookup_size_ == 0) {
         lookup_size_ = kFirstReadAhead;
     }
     std::int64_t size = lookup_size_;
     if (size == 1 && ++lookups_alone_ % kLookupsBeforeTrial == 0)
         size = kFirstReadAhead;
-    ahead_.by_lookup = size > 1;
-    ahead_.served = 0;
-    ahead_.size = size;
+    ahead_by_lookup_ = size > 1;
+    ahead_served_ = 0;
+    ahead_size_ = size;
     return size;
 }
-
-namespace {
-
-// Which way a get reads along its path.
-bool reads_down(Seek seek) {
-    return seek == Seek::kLess || seek == Seek::kLessOrEqual || seek == Seek::kLast ||
-           seek == Seek::kPrevious;
-}
-
-}  // namespace
 
 void RecordFile::read_ahead(sqlite3_stmt* st, std::size_t key, Seek seek, std::int64_t limit,
                             const char* value, std::int64_t after, const std::string& record,
                             const Found& found) {
     const std::size_t length = layout_.record_length;
-    const std::size_t key_length = layout_.keys[key].length;
     const auto most = static_cast<std::size_t>(limit);
-    const bool down = reads_down(seek);
+    const bool down = seek == Seek::kLess || seek == Seek::kLessOrEqual || seek == Seek::kLast ||
+                      seek == Seek::kPrevious;
     const Seek along = down ? Seek::kPrevious : Seek::kNext;
-    ahead_.key = key;
-    ahead_.damaged = false;
-    ahead_.ids.resize(most);
-    ahead_.versions.resize(most);
-    ahead_.records.resize(most * length);
-    ahead_.values.resize(most * key_length);
-    ahead_.ids[0] = found.id;
-    ahead_.versions[0] = found.version;
-    std::memcpy(ahead_.records.data(), record.data(), length);
-    std::memcpy(ahead_.values.data(), key_scratch_[key].data(), key_length);
-    std::size_t n = 1;
-    for (; n < most && sqlite3_step(st) == SQLITE_ROW; ++n) {
+    ahead_.start(key, length, layout_.keys[key].length, most);
+    ahead_.add(found.id, found.version, record.data(), key_scratch_[key].data());
+    bool damaged = false;
+    while (ahead_.count() < most && sqlite3_step(st) == SQLITE_ROW) {
         const auto* data = static_cast<const char*>(sqlite3_column_blob(st, 2));
         if (data == nullptr || static_cast<std::size_t>(sqlite3_column_bytes(st, 2)) != length)
             break;
         const std::int64_t id = sqlite3_column_int64(st, 0);
         // Each must lie beyond the one before it, under the key value its index entry holds:
         // the get that reaches the first that does not answers that the file is damaged.
-        if (!lies_where_sought(key, along, ahead_.values.data() + (n - 1) * key_length,
-                               ahead_.ids[n - 1], data, id) ||
+        const std::size_t last = ahead_.count() - 1;
+        if (!lies_where_sought(key, along, ahead_.value(last), ahead_.id(last), data, id) ||
             !index_agrees(st, key)) {
-            ahead_.damaged = true;
+            damaged = true;
             break;
         }
-        ahead_.ids[n] = id;
-        ahead_.versions[n] = sqlite3_column_int64(st, 1);
-        std::memcpy(ahead_.records.data() + n * length, data, length);
-        std::memcpy(ahead_.values.data() + n * key_length, key_scratch_[key].data(), key_length);
+        ahead_.add(id, sqlite3_column_int64(st, 1), data, key_scratch_[key].data());
     }
-    ahead_.count = n;
-    // What the query proved beyond the rows: where it started, and whether it ran out of records.
-    Bound start;
-    switch (seek) {
-        case Seek::kFirst:
-        case Seek::kLast:
-            start.kind = Bound::kFileEnd;
-            break;
-        case Seek::kEqual:
-        case Seek::kGreaterOrEqual:
-        case Seek::kLessOrEqual:
-            start.kind = Bound::kValue;
-            break;
-        case Seek::kGreater:
-        case Seek::kLess:
-            start.kind = Bound::kPastValue;
-            break;
-        case Seek::kNext:
-        case Seek::kPrevious:
-            start.kind = Bound::kPastRow;
-            start.id = after;
-            break;
-    }
-    if (start.kind != Bound::kFileEnd)
-        start.value.assign(value, key_length);
-    Bound end;
-    if (n < most && !ahead_.damaged)
-        end.kind = Bound::kFileEnd;
-    // Kept in the path's order.
-    if (down) {
-        std::reverse(ahead_.ids.begin(), ahead_.ids.begin() + static_cast<std::ptrdiff_t>(n));
-        std::reverse(ahead_.versions.begin(),
-                     ahead_.versions.begin() + static_cast<std::ptrdiff_t>(n));
-        for (std::size_t i = 0, j = n - 1; i < j; ++i, --j) {
-            std::swap_ranges(ahead_.records.begin() + static_cast<std::ptrdiff_t>(i * length),
-                             ahead_.records.begin() + static_cast<std::ptrdiff_t>((i + 1) * length),
-                             ahead_.records.begin() + static_cast<std::ptrdiff_t>(j * length));
-            std::swap_ranges(
-                ahead_.values.begin() + static_cast<std::ptrdiff_t>(i * key_length),
-                ahead_.values.begin() + static_cast<std::ptrdiff_t>((i + 1) * key_length),
-                ahead_.values.begin() + static_cast<std::ptrdiff_t>(j * key_length));
-        }
-        ahead_.above = std::move(start);
-        ahead_.below = std::move(end);
-    } else {
-        ahead_.below = std::move(start);
-        ahead_.above = std::move(end);
-    }
+    ahead_.finish(seek, value, after, ahead_.count() < most, damaged);
 }
 
 bool RecordFile::index_agrees(sqlite3_stmt* st, std::size_t key) {
@@ -1078,119 +982,34 @@ bool RecordFile::index_agrees(sqlite3_stmt* st, std::size_t key) {
            std::memcmp(indexed, key_scratch_[key].data(), key_length) == 0;
 }
 
-bool RecordFile::answer_from(std::size_t row, std::string& record, Found& found) {
-    const std::size_t length = layout_.record_length;
-    record.assign(ahead_.records.data() + row * length, length);
-    found.id = ahead_.ids[row];
-    found.version = ahead_.versions[row];
-    ++ahead_.served;
-    return true;
-}
-
 bool RecordFile::serve_read_ahead(std::size_t key, Seek seek, const char* value, std::int64_t after,
                                   const JournalMark& now, std::string& record, Found& found,
                                   Status& answer) {
-    if (ahead_.count == 0 || ahead_.key != key)
+    if (ahead_.count() == 0)
         return false;
-    if (now != ahead_.mark) {
-        ahead_.count = 0;
+    if (now != ahead_mark_) {
+        ahead_.clear();
         return false;
     }
-    const std::size_t n = ahead_.count;
-    const std::size_t key_length = layout_.keys[key].length;
-    const auto value_of = [&](std::size_t i) { return ahead_.values.data() + i * key_length; };
-    const auto order = [&](const char* a, const char* b) { return std::memcmp(a, b, key_length); };
-    // Whether every record of the path with a value `v` or past it (towards the rows) lies
-    // among them, as far as the bound on that side tells: `strict` for values past `v` only.
-    const auto covers = [&](const Bound& b, bool below, bool strict) {
-        if (b.kind == Bound::kFileEnd)
-            return true;
-        if (b.kind == Bound::kUnknown)
+    std::size_t row = 0;
+    switch (ahead_.answer(key, seek, value, after, row)) {
+        case RowsAnswer::kUnknown:
             return false;
-        // Below the rows: v against the bound's value; above: the other way round.
-        const int o = below ? order(value, b.value.data()) : order(b.value.data(), value);
-        return b.kind == Bound::kValue || strict ? o >= 0 : o > 0;
-    };
-    // The row a get next or previous answers: the one beside where the handle stands.
-    std::size_t at = n;
-    bool answered = false;
-    bool none = false;  // answered: no record
-    switch (seek) {
-        case Seek::kNext:
-        case Seek::kPrevious: {
-            std::size_t i = 0;
-            while (i < n && !(ahead_.ids[i] == after && order(value_of(i), value) == 0))
-                ++i;
-            if (i == n)
-                return false;
-            const bool up = seek == Seek::kNext;
-            const Bound::Kind beyond = (up ? ahead_.above : ahead_.below).kind;
-            if (up ? i + 1 < n : i > 0) {
-                at = up ? i + 1 : i - 1;
-                answered = true;
-            } else if (beyond == Bound::kFileEnd) {
-                answered = none = true;
-            } else if (ahead_.damaged && beyond == Bound::kUnknown) {
-                // The record the read met beyond the rows lay out of its order.
-                answer = kNotRecordManagerFile;
-                return true;
-            }
+        case RowsAnswer::kDamaged:
+            answer = kNotRecordManagerFile;
+            return true;
+        case RowsAnswer::kNone:
+            answer = seek == Seek::kEqual ? kKeyNotFound : kEndOfFile;
             break;
-        }
-        case Seek::kEqual:
-        case Seek::kGreaterOrEqual:
-        case Seek::kGreater: {
-            const bool past = seek == Seek::kGreater;
-            if (!covers(ahead_.below, true, past))
-                return false;
-            std::size_t i = 0;
-            while (i < n && (past ? order(value_of(i), value) <= 0 : order(value_of(i), value) < 0))
-                ++i;
-            if (i < n) {
-                answered = true;
-                if (seek == Seek::kEqual && order(value_of(i), value) != 0)
-                    none = true;
-                else
-                    at = i;
-            } else if (ahead_.above.kind == Bound::kFileEnd) {
-                answered = none = true;
-            }
-            break;
-        }
-        case Seek::kLessOrEqual:
-        case Seek::kLess: {
-            const bool past = seek == Seek::kLess;
-            if (!covers(ahead_.above, false, past))
-                return false;
-            std::size_t i = n;
-            while (i > 0 &&
-                   (past ? order(value_of(i - 1), value) >= 0 : order(value_of(i - 1), value) > 0))
-                --i;
-            if (i > 0) {
-                answered = true;
-                at = i - 1;
-            } else if (ahead_.below.kind == Bound::kFileEnd) {
-                answered = none = true;
-            }
-            break;
-        }
-        case Seek::kFirst:
-        case Seek::kLast:
-            if ((seek == Seek::kFirst ? ahead_.below : ahead_.above).kind != Bound::kFileEnd)
-                return false;
-            answered = true;
-            at = seek == Seek::kFirst ? 0 : n - 1;
+        case RowsAnswer::kRow:
+            answer = kOk;
+            record.assign(ahead_.record(row), layout_.record_length);
+            found.id = ahead_.id(row);
+            found.version = ahead_.version(row);
             break;
     }
-    if (!answered)
-        return false;
-    if (none) {
-        answer = seek == Seek::kEqual ? kKeyNotFound : kEndOfFile;
-        ++ahead_.served;
-        return true;
-    }
-    answer = kOk;
-    return answer_from(at, record, found);
+    ++ahead_served_;
+    return true;
 }
 
 // Remembering answers. The exports look the same few records up again and again (a product,
@@ -1202,38 +1021,22 @@ bool RecordFile::serve_read_ahead(std::size_t key, Seek seek, const char* value,
 
 bool RecordFile::remembered(std::size_t key, Seek seek, const char* value, const JournalMark& now,
                             std::string& record, Found& found, Status& answer, bool& rememberable) {
-    rememberable = false;
-    if (answers_.snapshot == 0 || now != answers_.mark) {
-        ++answers_.snapshot;
-        answers_.mark = now;
+    if (!answers_marked_ || now != answers_mark_) {
+        answers_.forget();
+        answers_mark_ = now;
+        answers_marked_ = true;
     }
-    std::string& question = answers_.question;
-    question.assign(1, static_cast<char>(key));
-    question.push_back(static_cast<char>(seek));
-    if (seek != Seek::kFirst && seek != Seek::kLast)
-        question.append(value, layout_.keys[key].length);
-    answers_.slot = std::hash<std::string>{}(question) % kRememberedSlots;
-    const Remembered& held = answers_.slots[answers_.slot];
-    if (held.snapshot != answers_.snapshot || held.question != question) {
-        rememberable = true;
+    const RememberedAnswers::Answer* held =
+        answers_.find(key, seek, value, layout_.keys[key].length);
+    rememberable = held == nullptr;
+    if (held == nullptr)
         return false;
-    }
-    answer = held.status;
-    if (held.status == kOk) {
-        record.assign(held.record);
-        found = held.found;
+    answer = held->status;
+    if (held->status == kOk) {
+        record.assign(held->record);
+        found = held->found;
     }
     return true;
-}
-
-void RecordFile::remember(Status status, const std::string& record, const Found& found) {
-    Remembered& slot = answers_.slots[answers_.slot];
-    slot.snapshot = answers_.snapshot;
-    slot.status = status;
-    slot.found = found;
-    slot.question.assign(answers_.question);
-    if (status == kOk)
-        slot.record.assign(record);
 }
 
 bool RecordFile::lies_where_sought(std::size_t key, Seek seek, const char* value,

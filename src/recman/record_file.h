@@ -22,6 +22,9 @@
 #include "common/text.h"
 #include "recman/file_layout.h"
 #include "recman/lock_owner.h"
+#include "recman/remembered_answers.h"
+#include "recman/rows_ahead.h"
+#include "recman/seek.h"
 #include "recman/status.h"
 
 struct sqlite3;
@@ -29,26 +32,6 @@ struct sqlite3_stmt;
 struct sqlite3_file;
 
 namespace coopmod::recman {
-
-// Where a get looks on a key path.
-enum class Seek : std::uint8_t {
-    kEqual,
-    kGreater,
-    kGreaterOrEqual,
-    kLess,
-    kLessOrEqual,
-    kFirst,
-    kLast,
-    kNext,
-    kPrevious,
-};
-inline constexpr std::size_t kSeekKinds = 9;
-
-// The row a get found.
-struct Found {
-    std::int64_t id = 0;
-    std::int64_t version = 0;
-};
 
 // The file's identity on disk, to see that the name now names another file or none.
 struct FileIdentity {
@@ -159,35 +142,13 @@ class RecordFile {
     using JournalMark = std::array<unsigned char, 48>;
     bool journal_mark(JournalMark& mark) const;
 
-    // How far the rows read ahead reach on one side beyond their first (or last) row: no record
-    // of the path on that side of it lies beyond the rows.
-    struct Bound {
-        enum Kind : std::uint8_t {
-            kUnknown,    // nothing is known beyond the rows
-            kFileEnd,    // the rows reach the end of the path
-            kValue,      // no record beyond has a value from `value` towards the rows
-            kPastValue,  // no record beyond has a value past `value` towards the rows
-            kPastRow,    // no record beyond lies past the row (`value`, `id`) towards the rows
-        } kind = kUnknown;
-        std::string value;
-        std::int64_t id = 0;
-    };
-    // Records read along a key path by one query, all in the one snapshot of the file that
-    // `mark` names, kept in the path's order whichever way they were read.
-    struct ReadAhead {
-        std::size_t count = 0;
-        std::size_t key = 0;
-        Bound below, above;      // before the first row, after the last
-        bool damaged = false;    // the record read after the rows lay out of its order
-        bool by_lookup = false;  // read by a get from a key value, the first or the last
-        std::size_t served = 0;  // gets answered from the rows
-        std::int64_t size = 0;   // how many the read asked for
-        JournalMark mark{};
-        std::vector<std::int64_t> ids, versions;
-        std::string records;  // count records of record length
-        std::string values;   // their key values, key length each
-    };
-    ReadAhead ahead_;
+    // Records read ahead by the last query, all in the one snapshot of the file that
+    // `ahead_mark_` names.
+    RowsAhead ahead_;
+    JournalMark ahead_mark_{};
+    bool ahead_by_lookup_ = false;  // read by a get from a key value, the first or the last
+    std::size_t ahead_served_ = 0;  // gets answered from them
+    std::int64_t ahead_size_ = 0;   // how many the query asked for
     // How many records a lookup reads: more while the records read ahead by lookups are used,
     // fewer while they are not; at one, an occasional lookup reads a few to try again.
     std::int64_t lookup_size_ = 0;
@@ -197,37 +158,18 @@ class RecordFile {
     bool serve_read_ahead(std::size_t key, Seek seek, const char* value, std::int64_t after,
                           const JournalMark& now, std::string& record, Found& found,
                           Status& answer);
-    bool answer_from(std::size_t row, std::string& record, Found& found);
     bool index_agrees(sqlite3_stmt* st, std::size_t key);
     std::int64_t read_ahead_size(std::size_t key, Seek seek, std::int64_t after);
     void read_ahead(sqlite3_stmt* st, std::size_t key, Seek seek, std::int64_t limit,
                     const char* value, std::int64_t after, const std::string& record,
                     const Found& found);
 
-    // Answers of gets that start from a key value, or from the first or last record, all in
-    // the one snapshot of the file that `mark` names: the same get asked again while no
-    // connection of any process has committed is answered from here. Each answer has its slot
-    // by the hash of its question; a slot holds an answer of the current snapshot only when it
-    // bears the snapshot's number, which moves on when the mark changes.
-    struct Remembered {
-        std::uint64_t snapshot = 0;  // 0: holds nothing
-        Status status = kOk;
-        Found found;
-        std::string question;  // key number, kind of get, key value
-        std::string record;
-    };
-    static constexpr std::size_t kRememberedSlots = 64;
-    struct Answers {
-        std::uint64_t snapshot = 0;
-        JournalMark mark{};
-        std::array<Remembered, kRememberedSlots> slots;
-        std::string question;  // of the get being answered
-        std::size_t slot = 0;  // where its answer goes
-    };
-    Answers answers_;
+    // Answers given in the one snapshot of the file that `answers_mark_` names.
+    RememberedAnswers answers_;
+    JournalMark answers_mark_{};
+    bool answers_marked_ = false;
     bool remembered(std::size_t key, Seek seek, const char* value, const JournalMark& now,
                     std::string& record, Found& found, Status& answer, bool& rememberable);
-    void remember(Status status, const std::string& record, const Found& found);
 
     sqlite3_file* main_file_ = nullptr;
     mutable volatile void* journal_index_ = nullptr;  // the mapped start of the -shm file
