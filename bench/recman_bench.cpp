@@ -10,7 +10,8 @@
 // record's tail); delete (get equal by key 0, then delete). Get next is set against raw SQLite
 // twice: one query per record from the last key read, the same work as ours, and one open
 // statement stepped over the whole file, the figure a user compares a scan with (goal: at
-// least 0.50).
+// least 0.50). The reads run three rounds (or --rounds=N), ours and raw taking turns, and each
+// counts by its median round.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -71,7 +72,7 @@ struct Workload {
     std::filesystem::path root;
     std::vector<int> insert_order, read_order, key1_order, change_order;
     std::vector<std::string> records;
-    std::map<std::string, double> seconds;  // per "ours/op" and "raw/op"
+    std::map<std::string, std::vector<double>> seconds;  // per "ours/op" and "raw/op", a round each
 
     Workload() {
         root =
@@ -276,7 +277,7 @@ void phase(benchmark::State& state, const std::string& name, F body) {
         const auto start = std::chrono::steady_clock::now();
         body();
         const std::chrono::duration<double> d = std::chrono::steady_clock::now() - start;
-        work().seconds[name] = d.count();
+        work().seconds[name].push_back(d.count());
         state.SetIterationTime(d.count());
     }
     state.SetItemsProcessed(record_count);
@@ -402,29 +403,61 @@ void RawDelete(benchmark::State& s) {
     });
 }
 
-}  // namespace
+// The phases in the order they run, each on the file the phases before it left; ours and raw
+// alternate, so that both meet the machine in the same state. The reads, which leave the file
+// as it was, run `read_rounds` rounds each, ours and raw taking turns, and count by the median
+// round: one round alone is at the mercy of whatever else the machine does meanwhile.
+int read_rounds = 3;
 
-// Each phase runs once, on the file the phases before it left; ours and raw alternate, so that
-// both meet the machine in the same state.
-BENCHMARK(OursInsert)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(RawInsert)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(OursGetEqualKey0)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(RawGetEqualKey0)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(OursGetNext)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(RawGetNext)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(RawGetNextOneStatement)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(OursGetEqualKey1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(RawGetEqualKey1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(OursUpdate)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(RawUpdate)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(OursDelete)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(RawDelete)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+void register_phases() {
+    using Phase = void (*)(benchmark::State&);
+    const auto add = [](const char* name, Phase phase) {
+        benchmark::RegisterBenchmark(name, phase)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    };
+    const auto rounds = [&](std::initializer_list<std::pair<const char*, Phase>> phases) {
+        for (int r = 0; r < read_rounds; ++r)
+            for (const auto& [name, phase] : phases)
+                add(name, phase);
+    };
+    add("OursInsert", OursInsert);
+    add("RawInsert", RawInsert);
+    rounds({{"OursGetEqualKey0", OursGetEqualKey0}, {"RawGetEqualKey0", RawGetEqualKey0}});
+    rounds({{"OursGetNext", OursGetNext},
+            {"RawGetNext", RawGetNext},
+            {"RawGetNextOneStatement", RawGetNextOneStatement}});
+    rounds({{"OursGetEqualKey1", OursGetEqualKey1}, {"RawGetEqualKey1", RawGetEqualKey1}});
+    add("OursUpdate", OursUpdate);
+    add("RawUpdate", RawUpdate);
+    add("OursDelete", OursDelete);
+    add("RawDelete", RawDelete);
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     constexpr std::string_view kOption = "--records=";
+    constexpr std::string_view kRoundsOption = "--rounds=";
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        if (arg.substr(0, kRoundsOption.size()) == kRoundsOption) {
+            const long n = std::strtol(argv[i] + kRoundsOption.size(), nullptr, 10);
+            if (n <= 0 || n > 99) {
+                std::fprintf(stderr, "recman_bench: --rounds wants 1 to 99: %s\n", argv[i]);
+                return 2;
+            }
+            read_rounds = static_cast<int>(n);
+            continue;
+        }
         if (arg.substr(0, kOption.size()) != kOption) {
             argv[kept++] = argv[i];
             continue;
@@ -437,6 +470,7 @@ int main(int argc, char** argv) {
         record_count = static_cast<int>(n);
     }
     argc = kept;
+    register_phases();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -464,10 +498,11 @@ int main(int argc, char** argv) {
                    r = s.find(std::string("raw/") + c.raw_op);
         if (o == s.end() || r == s.end())
             continue;
-        const double ratio = r->second / o->second;
+        const double ours_s = median(o->second), raw_s = median(r->second);
+        const double ratio = raw_s / ours_s;
         all_met = all_met && ratio >= c.goal;
-        std::printf("%-28s %12.0f %12.0f %8.2f %6.2f%s\n", c.label, record_count / o->second,
-                    record_count / r->second, ratio, c.goal, ratio >= c.goal ? "" : "  not met");
+        std::printf("%-28s %12.0f %12.0f %8.2f %6.2f%s\n", c.label, record_count / ours_s,
+                    record_count / raw_s, ratio, c.goal, ratio >= c.goal ? "" : "  not met");
     }
     std::printf("every goal met: %s\n", all_met ? "yes" : "no");
     return 0;
