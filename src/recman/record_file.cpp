@@ -166,7 +166,7 @@ bool plausible_database(sqlite3* db) {
 // not less than the value (the one asked for, when there is one).
 std::string seek_sql(std::size_t k, const KeySpec& key, Seek s, bool ahead) {
     const std::string c = key_column(k);
-    const bool many = ahead || s == Seek::kNext || s == Seek::kPrevious;
+    const bool many = ahead || goes_along(s);
     const std::string row = "SELECT id, version, data" + (many ? ", " + c : "") + " FROM records";
     const std::string limit = many ? " LIMIT ?3" : " LIMIT 1";
     const std::string up = " ORDER BY " + c + ", id" + limit;
@@ -683,7 +683,6 @@ void RecordFile::close(bool foreign_name) {
     lookups_alone_ = 0;
     lookups_unused_ = 0;
     answers_.forget();
-    answers_marked_ = false;
     if (foreign_name) {
         // The journal files under the name belong to the file that now bears it.
         int persist = 1;
@@ -705,7 +704,7 @@ sqlite3_stmt* RecordFile::prepare(const std::string& sql) {
 }
 
 sqlite3_stmt* RecordFile::seek_statement(std::size_t key, Seek seek, bool ahead, Status& failure) {
-    const bool along = seek == Seek::kNext || seek == Seek::kPrevious;
+    const bool along = goes_along(seek);
     const bool lookup_ahead = ahead && !along;
     sqlite3_stmt*& st = (lookup_ahead ? ahead_seeks_ : seeks_)[key][static_cast<std::size_t>(seek)];
     if (st == nullptr) {
@@ -758,7 +757,7 @@ Status take_row(sqlite3_stmt* st, std::size_t record_length, std::string& record
 
 Status RecordFile::seek(std::size_t key, Seek seek, const char* value, std::int64_t after,
                         std::string& record, Found& found) {
-    const bool along = seek == Seek::kNext || seek == Seek::kPrevious;
+    const bool along = goes_along(seek);
     // Outside a transaction a get may be answered from what was read before while no commit
     // has ended since; inside one it takes a lock with what it finds, and reads only that.
     // The mark is taken before the statement starts its read: a commit in between makes it
@@ -849,9 +848,10 @@ Status RecordFile::seek(std::size_t key, Seek seek, const char* value, std::int6
 // get next. The header lies in the mapping SQLite made of the -shm file, found through the file's
 // own methods: no descriptor of the file is opened, so no lock of the process is dropped.
 //
-// A file renamed over this one, or removed, is told by its link count before every operation;
-// one re-created in place is a commit, and changes the header. The connection's own commits
-// change it too.
+// A file renamed over this one, or removed, is told by its link count at every operation (for a
+// get without a lock, after its read, from SQLite's own look at the file when it made one); one
+// re-created in place is a commit, and changes the header. The connection's own commits change
+// it too.
 
 namespace {
 
@@ -903,7 +903,7 @@ bool RecordFile::journal_mark(JournalMark& mark) const {
 }
 
 std::int64_t RecordFile::read_ahead_size(std::size_t key, Seek seek, std::int64_t after) {
-    if (seek == Seek::kNext || seek == Seek::kPrevious) {
+    if (goes_along(seek)) {
         // A get along the path from the far end of the rows read goes on with a scan: each
         // read asks for more, up to a bound; a get from anywhere else starts small.
         const std::size_t n = ahead_.count();
@@ -950,9 +950,7 @@ void RecordFile::read_ahead(sqlite3_stmt* st, std::size_t key, Seek seek, std::i
                             const Found& found) {
     const std::size_t length = layout_.record_length;
     const auto most = static_cast<std::size_t>(limit);
-    const bool down = seek == Seek::kLess || seek == Seek::kLessOrEqual || seek == Seek::kLast ||
-                      seek == Seek::kPrevious;
-    const Seek along = down ? Seek::kPrevious : Seek::kNext;
+    const Seek along = reads_down(seek) ? Seek::kPrevious : Seek::kNext;
     ahead_.start(key, length, layout_.keys[key].length, most);
     ahead_.add(found.id, found.version, record.data(), key_scratch_[key].data());
     bool damaged = false;
@@ -1021,10 +1019,9 @@ bool RecordFile::serve_read_ahead(std::size_t key, Seek seek, const char* value,
 
 bool RecordFile::remembered(std::size_t key, Seek seek, const char* value, const JournalMark& now,
                             std::string& record, Found& found, Status& answer, bool& rememberable) {
-    if (!answers_marked_ || now != answers_mark_) {
+    if (now != answers_mark_) {
         answers_.forget();
         answers_mark_ = now;
-        answers_marked_ = true;
     }
     const RememberedAnswers::Answer* held =
         answers_.find(key, seek, value, layout_.keys[key].length);

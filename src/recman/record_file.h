@@ -167,7 +167,6 @@ class RecordFile {
     // Answers given in the one snapshot of the file that `answers_mark_` names.
     RememberedAnswers answers_;
     JournalMark answers_mark_{};
-    bool answers_marked_ = false;
     bool remembered(std::size_t key, Seek seek, const char* value, const JournalMark& now,
                     std::string& record, Found& found, Status& answer, bool& rememberable);
 

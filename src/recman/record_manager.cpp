@@ -287,7 +287,7 @@ Status RecordManager::create(Request& r, const runtime::PathMapper& paths) {
 Status RecordManager::get(Handle& h, Request& r, int op, LockMode mode) {
     const FileLayout& layout = h.file.layout();
     const Seek seek = seek_of(op);
-    const bool along = seek == Seek::kNext || seek == Seek::kPrevious;
+    const bool along = goes_along(seek);
     // A get without a lock was not refused for a replaced file before it started (call).
     const auto refused = [&](Status s) {
         return mode == LockMode::kNone && replaced(h) ? kFileReplaced : s;

@@ -55,9 +55,7 @@ void RowsAhead::finish(Seek seek, const char* value, std::int64_t after, bool ra
     Bound end;
     if (ran_out && !damaged)
         end.kind = Bound::kFileEnd;
-    const bool down = seek == Seek::kLess || seek == Seek::kLessOrEqual || seek == Seek::kLast ||
-                      seek == Seek::kPrevious;
-    if (down) {
+    if (reads_down(seek)) {
         reverse();
         above_ = std::move(start);
         below_ = std::move(end);
